@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those that are missing, and the npm packages
+# of the test peers (tests/package.json) when asked with --test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libssl-dev libboost-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libsqlite3-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ! command -v node >/dev/null 2>&1 && [ "${1:-}" = "--test" ]; then
+  missing+=(nodejs npm)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--test" ] && [ -f tests/package.json ]; then
+  if [ ! -d tests/node_modules/socket.io ]; then
+    (cd tests && npm install --no-audit --no-fund --loglevel=error)
+  fi
+fi

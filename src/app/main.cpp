@@ -1,0 +1,6 @@
+#include "platform/Log.h"
+
+int main() {
+    mk::Log::debug("makeover");
+    return 0;
+}
