@@ -1,6 +1,38 @@
-#include "platform/Log.h"
+// makeover: the game. `makeover` / `makeover play` opens the window; `makeover drive` runs the
+// headless driver on standard input and output; `makeover scenario-check` compares driver answers.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 
-int main() {
-    mk::Log::debug("makeover");
-    return 0;
+#include <CLI/CLI.hpp>
+
+#include "app/Launch.h"
+#include "app/ScenarioCheck.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"makeover: a character makeover game"};
+    mk::LaunchOptions opts;
+    auto addCommon = [&](CLI::App* cmd) {
+        cmd->add_option("--data-dir", opts.dataDir, "where preferences, logs and screenshots live");
+        cmd->add_option("--assets", opts.assets, "the asset folder");
+        cmd->add_option("--settings", opts.settings, "the settings file");
+        cmd->add_option("--size", opts.size, "screen size WxH in pixels");
+        cmd->add_option("--seed", opts.seed, "random seed");
+    };
+    auto* play = app.add_subcommand("play", "open the game's window (the default)");
+    addCommon(play);
+    auto* drive = app.add_subcommand("drive", "headless driver: JSON-line commands on standard input");
+    addCommon(drive);
+    std::string expected, actual;
+    auto* check = app.add_subcommand("scenario-check", "compare driver answers with expected ones");
+    check->add_option("expected", expected)->required();
+    check->add_option("actual", actual)->required();
+    app.require_subcommand(0, 1);
+    CLI11_PARSE(app, argc, argv);
+
+    if (*check) return mk::scenarioCheck(expected, actual, std::cerr);
+    if (*drive) return mk::runDriver(opts, std::cin, std::cout);
+    if (opts.size.empty()) opts.size = "540x960";
+    return mk::runWindow(opts);
 }

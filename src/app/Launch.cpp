@@ -1,0 +1,98 @@
+#include "app/Launch.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/Driver.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/OutsideEvents.h"
+#include "scenes/GameScenes.h"
+
+namespace fs = std::filesystem;
+
+namespace mk {
+namespace {
+
+std::string homeDir() {
+    const char* h = std::getenv("HOME");
+    return h ? h : ".";
+}
+
+fs::path defaultDataDir() {
+    const char* x = std::getenv("XDG_DATA_HOME");
+    return fs::path(x && *x ? x : homeDir() + "/.local/share") / "makeover";
+}
+
+fs::path defaultAssets() {
+    const char* env = std::getenv("MAKEOVER_ASSETS");
+    if (env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "makeover" / "assets";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return MAKEOVER_SOURCE_ASSETS;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    if (s.empty()) return true;
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w = std::stoi(s.substr(0, x));
+        h = std::stoi(s.substr(x + 1));
+    } catch (...) {
+        return false;
+    }
+    return w > 0 && h > 0;
+}
+
+// Common launch: folders, log, resources, screen.
+bool prepare(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
+    dataDir = o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+        return false;
+    }
+    Log::setFile((dataDir / "makeover.log").string());
+    OutsideEvents::setFile((dataDir / "events.jsonl").string());
+    int w = 1080, h = 1920;
+    if (!parseSize(o.size, w, h)) {
+        std::cerr << "--size must be WxH, e.g. 1080x1920\n";
+        return false;
+    }
+    engine.setScreenSize(w, h);
+    engine.random().seed(o.seed);
+    fs::path assets = o.assets.empty() ? defaultAssets() : fs::path(o.assets);
+    if (!fs::is_directory(assets, ec)) {
+        std::cerr << "asset folder " << assets << " does not exist\n";
+        return false;
+    }
+    engine.resources().setRoot(assets);
+    GameScenes::install(engine);
+    return true;
+}
+
+} // namespace
+
+int runDriver(const LaunchOptions& o, std::istream& in, std::ostream& out) {
+    Engine engine;
+    fs::path dataDir;
+    if (!prepare(o, engine, dataDir)) return 2;
+    Driver driver(engine, GameScenes::firstScene());
+    driver.run(in, out);
+    engine.sendApplicationQuit();
+    return 0;
+}
+
+int runWindow(const LaunchOptions&) {
+    std::cerr << "makeover: this build has no window yet; use `makeover drive`\n";
+    return 2;
+}
+
+} // namespace mk

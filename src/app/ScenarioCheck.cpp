@@ -1,0 +1,102 @@
+#include "app/ScenarioCheck.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace mk {
+namespace {
+
+bool matches(const json& want, const json& got, std::string& where) {
+    if (want.is_string() && want.get<std::string>() == "*") return true;
+    if (want.is_number() && got.is_number()) {
+        if (std::fabs(want.get<double>() - got.get<double>()) <= 1e-3) return true;
+        where += ": expected " + want.dump() + ", got " + got.dump();
+        return false;
+    }
+    if (want.is_object()) {
+        if (!got.is_object()) {
+            where += ": expected an object, got " + got.dump();
+            return false;
+        }
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            std::string w = where + "." + it.key();
+            if (!got.contains(it.key())) {
+                where = w + ": missing";
+                return false;
+            }
+            if (!matches(it.value(), got[it.key()], w)) {
+                where = w;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (want.is_array()) {
+        if (!got.is_array() || got.size() != want.size()) {
+            where += ": expected " + want.dump() + ", got " + got.dump();
+            return false;
+        }
+        for (size_t i = 0; i < want.size(); ++i) {
+            std::string w = where + "[" + std::to_string(i) + "]";
+            if (!matches(want[i], got[i], w)) {
+                where = w;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (want != got) {
+        where += ": expected " + want.dump() + ", got " + got.dump();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> lines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    std::string l;
+    while (std::getline(in, l)) {
+        auto first = l.find_first_not_of(" \t\r");
+        if (first == std::string::npos || l.compare(first, 2, "//") == 0) continue;
+        out.push_back(l);
+    }
+    return out;
+}
+
+} // namespace
+
+int scenarioCheck(const std::string& expectedFile, const std::string& actualFile, std::ostream& err) {
+    auto want = lines(expectedFile), got = lines(actualFile);
+    int failures = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        json w = json::parse(want[i], nullptr, false);
+        if (w.is_discarded()) {
+            err << expectedFile << ": line " << i + 1 << " is not JSON\n";
+            return 2;
+        }
+        if (i >= got.size()) {
+            err << "answer " << i + 1 << " missing (expected " << want[i] << ")\n";
+            ++failures;
+            continue;
+        }
+        json g = json::parse(got[i], nullptr, false);
+        std::string where = "answer " + std::to_string(i + 1);
+        if (g.is_discarded()) {
+            err << where << " is not JSON: " << got[i] << "\n";
+            ++failures;
+        } else if (!matches(w, g, where)) {
+            err << where << "\n  full answer: " << got[i] << "\n";
+            ++failures;
+        }
+    }
+    if (got.size() > want.size()) err << got.size() - want.size() << " more answers than expected\n";
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace mk

@@ -1,0 +1,50 @@
+#pragma once
+// The headless driver: JSON-line commands in, exactly one JSON-line answer out per command, on a
+// simulated clock (a frame is 1/60 s). Blank lines and lines starting with "//" are comments and get
+// no answer. Game layers extend `state` and `load` through the hooks below.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace mk {
+
+class Engine;
+class SceneObject;
+
+class Driver {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit Driver(Engine& engine, std::string firstScene);
+    // Handles one command object; never throws.
+    nlohmann::json handle(const nlohmann::json& command);
+    // Handles one input line (parse errors answered as errors).
+    nlohmann::json handleLine(const std::string& line);
+    // Reads lines until "quit" or the end of input.
+    void run(std::istream& in, std::ostream& out);
+    bool quitRequested() const { return quit_; }
+
+    // Object description as `find` reports it (children as names, or as objects when deep).
+    static nlohmann::json describe(const SceneObject& node, bool deep);
+    // Numbers rounded for stable answers.
+    static double round4(double v);
+
+    // Game hooks.
+    static void addStateProvider(std::function<void(nlohmann::json&)> fn);
+    static void setLevelSelector(std::function<void(const std::string&)> fn);
+    // Renders the current frame to a PNG; returns an error text or empty.
+    static void setScreenshotter(std::function<std::string(const std::string& path)> fn);
+    // Reads a pixel of the last rendered frame into rgba; returns an error text or empty.
+    static void setPixelReader(std::function<std::string(int x, int y, int rgba[4])> fn);
+
+private:
+    void runFrames(int n);
+    SceneObject* lookup(const nlohmann::json& command, std::string& error);
+    Engine& engine_;
+    std::string firstScene_;
+    bool quit_ = false;
+};
+
+} // namespace mk

@@ -1,0 +1,70 @@
+#pragma once
+// Identity of engine objects (scene objects and components) and the generation-checked handles
+// that refer to them. A handle to an object whose destruction has taken effect reads as none; using
+// a none handle through -> raises NullReference, which the dispatcher of the running callback logs.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace mk {
+
+class NullReference : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&);            // a copy is a new object with its own identity
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
+
+    static Object* lookup(uint32_t slot, uint32_t generation);
+    static size_t liveCount();
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) {
+            slot_ = p->slot();
+            gen_ = p->generation();
+        }
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    T* get() const {
+        if (gen_ == 0) return nullptr;
+        return dynamic_cast<T*>(Object::lookup(slot_, gen_));
+    }
+    T* operator->() const {
+        T* p = get();
+        if (!p) throw NullReference("reference to a missing or destroyed object");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { slot_ = gen_ = 0; }
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t gen_ = 0;
+};
+
+} // namespace mk
