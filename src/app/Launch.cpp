@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/OutsideEvents.h"
+#include "platform/PrefStore.h"
+#include "platform/Settings.h"
 #include "scenes/GameScenes.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,8 @@ bool prepare(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
         return false;
     }
     engine.resources().setRoot(assets);
+    PrefStore::setCurrent(std::make_unique<PrefStore>((dataDir / PrefStore::kFileName).string()));
+    Settings::setCurrent(std::make_unique<Settings>(o.settings.empty() ? Settings::defaultPath() : fs::path(o.settings)));
     GameScenes::install(engine);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Driver.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
@@ -15,7 +16,9 @@ namespace mk {
 MK_COMPONENT(HitBox, .field("boxEnabled", &HitBox::boxEnabled).field("offset", &HitBox::offset).field("size", &HitBox::size));
 
 void HitBox::describe(nlohmann::json& out) const {
-    out["hitBox"] = {{"enabled", boxEnabled && enabled()}, {"offset", {offset.x, offset.y}}, {"size", {size.x, size.y}}};
+    out["hitBox"] = {{"enabled", boxEnabled && enabled()},
+                     {"offset", {Driver::round4(offset.x), Driver::round4(offset.y)}},
+                     {"size", {Driver::round4(size.x), Driver::round4(size.y)}}};
 }
 
 bool HitBox::contains(Vec3 worldPoint) const {
