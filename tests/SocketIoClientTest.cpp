@@ -1,6 +1,6 @@
 // The client against a real Socket.IO v4 server (tests/socketio_server.js on 127.0.0.1).
-#include "platform/Log.h"
 #include "platform/SocketIoClient.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +32,7 @@ const std::string kTestsDir = MAKEOVER_TESTS_DIR;
 
 // A node process running socketio_server.js.
 class NodeServer {
-public:
+  public:
     ~NodeServer() { stop(); }
 
     // Starts the server; returns its port or 0 on failure.
@@ -47,7 +47,8 @@ public:
             std::vector<std::string> all = {"node", kTestsDir + "/socketio_server.js"};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
+            for (auto& a : all)
+                argv.push_back(a.data());
             argv.push_back(nullptr);
             execvp("node", argv.data());
             _exit(127);
@@ -74,7 +75,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 
@@ -112,7 +113,8 @@ struct Recorder {
     }
     int count(const std::string& name) const {
         int n = 0;
-        for (auto& [e, a] : seen) n += e == name;
+        for (auto& [e, a] : seen)
+            n += e == name;
         return n;
     }
     const json* last(const std::string& name) const {
@@ -123,7 +125,7 @@ struct Recorder {
 };
 
 class SocketIoClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!haveNode())
             GTEST_SKIP() << "node or the socket.io package is missing (run `cd tests && npm install`)";
@@ -131,8 +133,8 @@ protected:
     }
 
     int startServer(int port = 0) {
-        std::vector<std::string> args = {"--ping-interval", "150", "--ping-timeout", "150", "--lifetime",
-                                         "20000"};
+        std::vector<std::string> args = {"--ping-interval", "150",  "--ping-timeout", "150",
+                                         "--lifetime",      "20000"};
         if (port) {
             args.push_back("--port");
             args.push_back(std::to_string(port));
@@ -171,7 +173,9 @@ protected:
     NodeServer server;
 };
 
-std::string url(int port) { return "ws://127.0.0.1:" + std::to_string(port); }
+std::string url(int port) {
+    return "ws://127.0.0.1:" + std::to_string(port);
+}
 
 } // namespace
 
@@ -198,7 +202,8 @@ TEST_F(SocketIoClientTest, ConnectsAndDeliversEventsOnThePollingThread) {
     EXPECT_EQ(rec.seen[0].second, json::array());
     EXPECT_EQ(rec.seen[1].second, json::parse(R"([{"early":true}])"));
     EXPECT_EQ(rec.seen[2].second, json::parse(R"([{"n":2,"list":[1,"two"]}])"));
-    for (auto t : rec.threads) EXPECT_EQ(t, std::this_thread::get_id());
+    for (auto t : rec.threads)
+        EXPECT_EQ(t, std::this_thread::get_id());
 
     // Several ping rounds (150 + 150 ms) pass without the server dropping us: pongs are answered.
     std::this_thread::sleep_for(700ms);
@@ -282,7 +287,8 @@ TEST_F(SocketIoClientTest, ReconnectsAfterServerRestartAndAfterAKick) {
     ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("disconnect") == 1; }));
     EXPECT_FALSE(client.connected());
     client.emit("echo", json("while down")); // sent once connected again
-    ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("error") >= 2; })) << "refused attempts are reported";
+    ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("error") >= 2; }))
+        << "refused attempts are reported";
     EXPECT_NE((*rec.last("error"))[0].get<std::string>().find("connection failed"), std::string::npos);
     ASSERT_EQ(startServer(port), port);
     ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("reconnect") == 1 && rec.count("echo") == 1; }));
@@ -350,10 +356,12 @@ TEST_F(SocketIoClientTest, DropsMalformedFramesAndKeepsWorking) {
         "SocketIoClient: event dropped: event payload is not an array starting with the event name",
         "SocketIoClient: event dropped: event payload is not an array starting with the event name",
         "SocketIoClient: packet of another namespace dropped",
-        "SocketIoClient: packet of type 3 dropped (acknowledgements and binary data are not used by this client)",
+        "SocketIoClient: packet of type 3 dropped (acknowledgements and binary data are not used by this "
+        "client)",
         "SocketIoClient: second Engine.IO open packet dropped",
         "SocketIoClient: packet dropped: empty Socket.IO packet",
-        "SocketIoClient: packet of type 5 dropped (acknowledgements and binary data are not used by this client)",
+        "SocketIoClient: packet of type 5 dropped (acknowledgements and binary data are not used by this "
+        "client)",
         "SocketIoClient: binary frame dropped (not used by this client)",
     };
     EXPECT_EQ(warnings, expected);
@@ -411,7 +419,8 @@ TEST_F(SocketIoClientTest, SecureConnectionVerifiesTheServerCertificate) {
     std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
                       "-addext subjectAltName=IP:127.0.0.1 -keyout " +
                       key + " -out " + cert + " >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl command line cannot make a test certificate";
+    if (std::system(cmd.c_str()) != 0)
+        GTEST_SKIP() << "the openssl command line cannot make a test certificate";
     int port = server.start({"--tls", cert, key, "--lifetime", "20000"});
     ASSERT_GT(port, 0);
     std::string wss = "wss://127.0.0.1:" + std::to_string(port);

@@ -37,8 +37,9 @@ TEST(SocketIoUrl, ParsesServiceAddresses) {
 }
 
 TEST(SocketIoUrl, RejectsUnusableAddressesWithoutRepeatingThem) {
-    for (const char* bad : {"127.0.0.1:3000", "ftp://host", "ws://", "ws://:80", "ws://host:", "ws://host:99999",
-                            "ws://host:12a", "ws://host/p?token=secret", "ws://user:pw@host", "ws://[::1"}) {
+    for (const char* bad :
+         {"127.0.0.1:3000", "ftp://host", "ws://", "ws://:80", "ws://host:", "ws://host:99999",
+          "ws://host:12a", "ws://host/p?token=secret", "ws://user:pw@host", "ws://[::1"}) {
         SCOPED_TRACE(bad);
         std::string error;
         EXPECT_FALSE(SocketIoUrl::parse(bad, &error));
@@ -48,11 +49,13 @@ TEST(SocketIoUrl, RejectsUnusableAddressesWithoutRepeatingThem) {
 }
 
 TEST(SocketIoUrl, HandshakeTargetEncodesQuery) {
-    EXPECT_EQ(SocketIoUrl::percentEncode("AZaz09-._~ /?&=%+\xc3\xa9"), "AZaz09-._~%20%2F%3F%26%3D%25%2B%C3%A9");
+    EXPECT_EQ(SocketIoUrl::percentEncode("AZaz09-._~ /?&=%+\xc3\xa9"),
+              "AZaz09-._~%20%2F%3F%26%3D%25%2B%C3%A9");
     auto u = *SocketIoUrl::parse("ws://h:1");
     EXPECT_EQ(u.handshakeTarget({}), "/socket.io/?EIO=4&transport=websocket");
-    EXPECT_EQ(u.handshakeTarget({{"session", "a b"}, {"device", "x&y=z"}, {"EIO", "3"}, {"transport", "polling"}}),
-              "/socket.io/?EIO=4&transport=websocket&device=x%26y%3Dz&session=a%20b");
+    EXPECT_EQ(
+        u.handshakeTarget({{"session", "a b"}, {"device", "x&y=z"}, {"EIO", "3"}, {"transport", "polling"}}),
+        "/socket.io/?EIO=4&transport=websocket&device=x%26y%3Dz&session=a%20b");
 }
 
 TEST(SocketIoPacket, SplitsEngineIoFrames) {
@@ -71,15 +74,17 @@ TEST(SocketIoPacket, SplitsEngineIoFrames) {
 TEST(SocketIoPacket, ReadsTheOpenPacket) {
     std::string error;
     auto open = SocketIoPacket::parseOpen(
-        R"({"sid":"abc","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})", &error);
+        R"({"sid":"abc","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})",
+        &error);
     ASSERT_TRUE(open) << error;
     EXPECT_EQ(open->sid, "abc");
     EXPECT_EQ(open->pingInterval, 25000);
     EXPECT_EQ(open->pingTimeout, 20000);
     EXPECT_EQ(open->maxPayload, 1000000);
-    for (const char* bad : {"", "[]", "{", R"({"pingInterval":1,"pingTimeout":1})",
-                            R"({"sid":"a","pingInterval":"1","pingTimeout":1})",
-                            R"({"sid":"a","pingInterval":0,"pingTimeout":1})", R"({"sid":"a","pingInterval":1})"}) {
+    for (const char* bad :
+         {"", "[]", "{", R"({"pingInterval":1,"pingTimeout":1})",
+          R"({"sid":"a","pingInterval":"1","pingTimeout":1})",
+          R"({"sid":"a","pingInterval":0,"pingTimeout":1})", R"({"sid":"a","pingInterval":1})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(SocketIoPacket::parseOpen(bad, &error));
     }
@@ -147,7 +152,8 @@ TEST(SocketIoPacket, ReportsMalformedPackets) {
 }
 
 TEST(SocketIoPacket, EncodesEventFrames) {
-    EXPECT_EQ(SocketIoPacket::eventFrame("init_session", json{{"platform", 4}}), R"(42["init_session",{"platform":4}])");
+    EXPECT_EQ(SocketIoPacket::eventFrame("init_session", json{{"platform", 4}}),
+              R"(42["init_session",{"platform":4}])");
     EXPECT_EQ(SocketIoPacket::eventFrame("log", json::object()), R"(42["log",{}])");
     EXPECT_THROW(SocketIoPacket::eventFrame("log", json("\xff")), nlohmann::json::exception);
 }

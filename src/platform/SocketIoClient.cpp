@@ -79,15 +79,15 @@ bool isIpLiteral(const std::string& host) {
 
 // How one connection ended.
 struct Outcome {
-    bool joined = false;  // the namespace had been joined
-    std::string reason;   // disconnect reason when joined
-    std::string error;    // what failed when not joined
+    bool joined = false; // the namespace had been joined
+    std::string reason;  // disconnect reason when joined
+    std::string error;   // what failed when not joined
 };
 
 class Worker;
 
 class SessionBase : public std::enable_shared_from_this<SessionBase> {
-public:
+  public:
     virtual ~SessionBase() = default;
     virtual asio::awaitable<Outcome> run() = 0;
     virtual void send(std::string frame) = 0;
@@ -97,7 +97,7 @@ public:
 
 // One open()..close() run of the network: the io_context, its thread and the reconnection loop.
 class Worker {
-public:
+  public:
     Worker(std::shared_ptr<Shared> shared, SocketIoUrl url, SocketIoOptions options)
         : shared(std::move(shared)), url(std::move(url)), options(std::move(options)), delayTimer(io) {
         if (this->url.tls) {
@@ -150,7 +150,8 @@ public:
             std::lock_guard lock(shared->mutex);
             frames.swap(shared->outbox);
         }
-        for (auto& f : frames) current->send(std::move(f));
+        for (auto& f : frames)
+            current->send(std::move(f));
     }
 
     std::map<std::string, std::string> querySnapshot() {
@@ -177,7 +178,7 @@ template <bool Tls> class Session final : public SessionBase {
     using Stream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
                                       websocket::stream<beast::tcp_stream>>;
 
-public:
+  public:
     explicit Session(Worker& worker) : w(worker), resolver(worker.io), deadline(worker.io) {
         if constexpr (Tls)
             ws.emplace(worker.io, *worker.ssl);
@@ -270,7 +271,7 @@ public:
         startWriter();
     }
 
-private:
+  private:
     void handleFrame(const std::string& frame, Outcome& out, std::string& phase) {
         std::string error;
         auto split = SocketIoPacket::splitFrame(frame, &error);
@@ -483,7 +484,8 @@ asio::awaitable<void> Worker::runLoop() {
             if (stopping || !options.reconnection) break;
             ++attempts;
             auto delay = options.reconnectDelay;
-            for (int k = 1; k < attempts && delay < options.reconnectDelayMax; ++k) delay *= 2;
+            for (int k = 1; k < attempts && delay < options.reconnectDelayMax; ++k)
+                delay *= 2;
             delay = std::min(delay, options.reconnectDelayMax);
             delayTimer.expires_after(delay);
             boost::system::error_code ec;
@@ -520,12 +522,15 @@ SocketIoClient::SocketIoClient(const std::string& url, SocketIoOptions options)
     if (!parsed) throw std::invalid_argument("SocketIoClient: " + error);
     core_->url = std::move(*parsed);
     if (options.reconnectDelay.count() < 1) options.reconnectDelay = std::chrono::milliseconds(1);
-    if (options.reconnectDelayMax < options.reconnectDelay) options.reconnectDelayMax = options.reconnectDelay;
+    if (options.reconnectDelayMax < options.reconnectDelay)
+        options.reconnectDelayMax = options.reconnectDelay;
     core_->shared->query = options.query;
     core_->options = std::move(options);
 }
 
-SocketIoClient::~SocketIoClient() { close(); }
+SocketIoClient::~SocketIoClient() {
+    close();
+}
 
 void SocketIoClient::open() {
     if (core_->worker) return;
@@ -551,7 +556,9 @@ void SocketIoClient::close() {
     std::thread([w = std::move(worker)]() mutable { w.reset(); }).detach();
 }
 
-bool SocketIoClient::isOpen() const { return core_->worker != nullptr; }
+bool SocketIoClient::isOpen() const {
+    return core_->worker != nullptr;
+}
 
 SocketIoClient::HandlerId SocketIoClient::on(const std::string& event, Handler handler) {
     HandlerId id = core_->nextId++;
@@ -572,7 +579,9 @@ void SocketIoClient::off(HandlerId id) {
     }
 }
 
-void SocketIoClient::off(const std::string& event) { core_->handlers.erase(event); }
+void SocketIoClient::off(const std::string& event) {
+    core_->handlers.erase(event);
+}
 
 void SocketIoClient::emit(const std::string& event, const nlohmann::json& arg) {
     std::string frame;
@@ -585,8 +594,9 @@ void SocketIoClient::emit(const std::string& event, const nlohmann::json& arg) {
     {
         std::lock_guard lock(core_->shared->mutex);
         if (core_->shared->outbox.size() >= core_->options.maxBuffered) {
-            Log::warning(std::string(kLog) + "event \"" + event + "\" dropped: " +
-                         std::to_string(core_->options.maxBuffered) + " events already wait for a connection");
+            Log::warning(std::string(kLog) + "event \"" + event +
+                         "\" dropped: " + std::to_string(core_->options.maxBuffered) +
+                         " events already wait for a connection");
             return;
         }
         core_->shared->outbox.push_back(std::move(frame));
@@ -624,9 +634,13 @@ size_t SocketIoClient::poll() {
     return batch.size();
 }
 
-bool SocketIoClient::connected() const { return core_->connected; }
+bool SocketIoClient::connected() const {
+    return core_->connected;
+}
 
-const std::string& SocketIoClient::id() const { return core_->sid; }
+const std::string& SocketIoClient::id() const {
+    return core_->sid;
+}
 
 void SocketIoClient::setQuery(const std::string& key, const std::string& value) {
     std::lock_guard lock(core_->shared->mutex);

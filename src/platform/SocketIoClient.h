@@ -69,7 +69,7 @@ struct SocketIoOptions {
 };
 
 class SocketIoClient {
-public:
+  public:
     using Handler = std::function<void(const nlohmann::json& args)>;
     using HandlerId = std::uint64_t;
 
@@ -85,16 +85,16 @@ public:
     SocketIoClient(const SocketIoClient&) = delete;
     SocketIoClient& operator=(const SocketIoClient&) = delete;
 
-    void open();             // no-op when already open
-    void close();            // no-op when not open
-    bool isOpen() const;     // between open() and close()
+    void open();         // no-op when already open
+    void close();        // no-op when not open
+    bool isOpen() const; // between open() and close()
 
     // Subscribes `handler` to `event`; handlers of one event run in subscription order. A handler
     // that throws is logged and the others still run. Subscribing and unsubscribing from inside a
     // handler is allowed (it takes effect from the next delivery).
     HandlerId on(const std::string& event, Handler handler);
-    void off(HandlerId id);               // one handler; unknown ids are ignored
-    void off(const std::string& event);   // every handler of `event`
+    void off(HandlerId id);             // one handler; unknown ids are ignored
+    void off(const std::string& event); // every handler of `event`
 
     // Queues the event "42[event,arg]". An `arg` holding text that is not UTF-8 is refused with a
     // warning (nothing is sent).
@@ -114,7 +114,7 @@ public:
     void removeQuery(const std::string& key);
     std::map<std::string, std::string> query() const;
 
-private:
+  private:
     struct Core;
     std::shared_ptr<Core> core_;
 };

@@ -4,7 +4,9 @@ namespace mk {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void setError(std::string* error, std::string what) {
     if (error) *error = std::move(what);
@@ -39,8 +41,8 @@ std::optional<EngineIoOpen> SocketIoPacket::parseOpen(std::string_view data, std
         return std::nullopt;
     }
     open.sid = sid->get<std::string>();
-    for (auto [key, target] : {std::pair{"pingInterval", &open.pingInterval},
-                               std::pair{"pingTimeout", &open.pingTimeout}}) {
+    for (auto [key, target] :
+         {std::pair{"pingInterval", &open.pingInterval}, std::pair{"pingTimeout", &open.pingTimeout}}) {
         auto it = doc.find(key);
         if (it == doc.end() || !it->is_number_integer() || it->get<long long>() <= 0 ||
             it->get<long long>() > 24LL * 3600 * 1000) {
@@ -71,7 +73,8 @@ std::optional<SocketIoPacket> SocketIoPacket::decode(std::string_view data, std:
     size_t i = 1;
     if (p.type == SocketIoType::BinaryEvent || p.type == SocketIoType::BinaryAck) {
         size_t start = i;
-        while (i < data.size() && isDigit(data[i]) && i - start < 6) ++i;
+        while (i < data.size() && isDigit(data[i]) && i - start < 6)
+            ++i;
         if (i == start || i >= data.size() || data[i] != '-') {
             setError(error, "binary packet without a valid attachment count");
             return std::nullopt;
@@ -91,7 +94,8 @@ std::optional<SocketIoPacket> SocketIoPacket::decode(std::string_view data, std:
     }
     if (i < data.size() && isDigit(data[i])) {
         size_t start = i;
-        while (i < data.size() && isDigit(data[i])) ++i;
+        while (i < data.size() && isDigit(data[i]))
+            ++i;
         if (i - start > 15) {
             setError(error, "acknowledgement id too long");
             return std::nullopt;
@@ -114,7 +118,8 @@ std::optional<std::pair<std::string, nlohmann::json>> SocketIoPacket::event(std:
         return std::nullopt;
     }
     nlohmann::json args = nlohmann::json::array();
-    for (size_t k = 1; k < data.size(); ++k) args.push_back(data[k]);
+    for (size_t k = 1; k < data.size(); ++k)
+        args.push_back(data[k]);
     return std::make_pair(data.front().get<std::string>(), std::move(args));
 }
 

@@ -34,7 +34,7 @@ struct EngineIoOpen {
 };
 
 class SocketIoPacket {
-public:
+  public:
     SocketIoType type = SocketIoType::Event;
     std::string nsp = "/";
     std::optional<long long> ackId;

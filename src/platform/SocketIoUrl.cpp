@@ -14,7 +14,8 @@ bool setError(std::string* error, const char* what) {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -84,8 +85,8 @@ std::optional<SocketIoUrl> SocketIoUrl::parse(std::string_view url, std::string*
         return std::nullopt;
     }
     if (!portText.empty()) {
-        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
-                                                [](char c) { return c >= '0' && c <= '9'; })) {
+        if (portText.size() > 5 ||
+            !std::all_of(portText.begin(), portText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             setError(error, "port is not a number");
             return std::nullopt;
         }
@@ -113,7 +114,8 @@ std::string SocketIoUrl::percentEncode(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out += ch;
         } else {
             out += '%';

@@ -14,7 +14,7 @@
 namespace mk {
 
 class SocketIoUrl {
-public:
+  public:
     bool tls = false;
     std::string host; // without brackets for IPv6
     std::string port; // decimal
