@@ -55,8 +55,8 @@ struct SocketIoOptions {
     std::chrono::milliseconds reconnectDelay{1000};
     std::chrono::milliseconds reconnectDelayMax{5000};
     bool reconnection = true;
-    // Limit for resolving, connecting, the TLS and WebSocket handshakes and waiting for the open
-    // packet and the namespace reply.
+    // Limit for resolving, connecting, the TLS and WebSocket handshakes and the wait for the open
+    // packet (after it, silence is limited by the service's pingInterval + pingTimeout).
     std::chrono::milliseconds connectTimeout{20000};
     // How long close() lets a polite goodbye take before it cuts the connection.
     std::chrono::milliseconds closeTimeout{500};
