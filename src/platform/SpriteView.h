@@ -45,7 +45,7 @@ public:
     Vec2 drawSize() const;
     // Switching to sliced mode starts from the natural size when the size was never set.
     void setDrawMode(DrawMode mode);
-    void setSize(Vec2 s) { size = s; }
+    void setSize(Vec2 s);
 
     // Material float properties ("_Progress" drives the eye-closing effect); absent reads as def.
     float materialFloat(const std::string& name, float def = 0) const;
