@@ -254,15 +254,28 @@ TEST_F(TweenTest, PathMoveReportsEachWaypointOnceAndEndsOnTheLastPoint) {
     }
 }
 
-TEST_F(TweenTest, EndlessPathReportsWaypointsAgainEachPass) {
-    std::vector<int> seen;
-    Tween t = Tween::path(node, {{1, 0, 0}, {2, 0, 0}}, 1, PathType::Linear)
-                  .setEase(Ease::Linear)
-                  .setLoops(-1)
-                  .onWaypoint([&](int i) { seen.push_back(i); });
-    run(2.25);
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
-    t.kill();
+TEST_F(TweenTest, LoopingPathsReportWaypointsAgainEachPass) {
+    struct Case {
+        const char* name;
+        LoopType type;
+        std::vector<int> expect;
+    };
+    const Case cases[] = {
+        {"restart: from 0 each pass", LoopType::Restart, {0, 1, 2, 0, 1, 2, 0, 1}},
+        {"yoyo: back down, then up again", LoopType::Yoyo, {0, 1, 2, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition({0, 0, 0});
+        std::vector<int> seen;
+        Tween t = Tween::path(node, {{1, 0, 0}, {2, 0, 0}}, 1, PathType::Linear)
+                      .setEase(Ease::Linear)
+                      .setLoops(-1, c.type)
+                      .onWaypoint([&](int i) { seen.push_back(i); });
+        run(2.625);
+        EXPECT_EQ(seen, c.expect);
+        t.kill();
+    }
 }
 
 TEST(TweenPathTest, LengthsAndPositions) {
