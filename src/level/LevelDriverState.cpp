@@ -35,6 +35,7 @@ void provide(nlohmann::json& s) {
         if (auto* hb = tc->box.get()) box = {{"enabled", hb->boxEnabled}, {"offset", vec(hb->offset)}, {"size", vec(hb->size)}};
         auto* ta = ToolAction::instance.get();
         s["tool"] = {{"toolName", std::string(toolNameString(tc->toolName))},
+                     {"active", tc->owner().activeInHierarchy()},
                      {"curStep", tc->curStep},
                      {"lastStep", ta ? ta->lastStep : 0},
                      {"position", vec(tc->owner().position())},

@@ -27,6 +27,8 @@ void ToolController::awake() {
         return;
     }
     instance = Ref<ToolController>(this);
+    // Cached here as well as at the start step: the level's start step changes tool before ours runs.
+    box = Ref<HitBox>(owner().getComponent<HitBox>());
 }
 
 void ToolController::start() { box = Ref<HitBox>(owner().getComponent<HitBox>()); }
