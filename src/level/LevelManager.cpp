@@ -12,6 +12,9 @@
 #include "level/SelectionRecords.h"
 #include "platform/AudioChannel.h"
 #include "platform/Camera.h"
+#include "platform/ScratchMask.h"
+#include "platform/UiImage.h"
+#include "selection/ToolSelectable.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -24,6 +27,10 @@ namespace mk {
 
 // Its creation step runs before DataManager's, its start step before the HUD's.
 MK_COMPONENT(LevelManager, .order(-50)
+                               .field("toolSelectable", &LevelManager::toolSelectable)
+                               .field("BG_Image", &LevelManager::BG_Image)
+                               .field("scratchCardManagerErase", &LevelManager::scratchCardManagerErase)
+                               .field("scratchCardManagerRestore", &LevelManager::scratchCardManagerRestore)
                                .field("tool", &LevelManager::tool)
                                .field("aimParent", &LevelManager::aimParent)
                                .field("handTemplate", &LevelManager::handTemplate)
@@ -110,6 +117,11 @@ void LevelManager::start() {
     if (tool && tc && tc->startPos) tool->setPosition(tc->startPos->position());
     if (tc) tc->DelayChangeTool(std::string(toolNameString(cur->toolName)));
     CreateSelectionStringFinal();
+    for (auto* mask : {scratchCardManagerErase.get(), scratchCardManagerRestore.get()})
+        if (mask) {
+            mask->owner().setActive(false);
+            mask->setInputEnabled(false);
+        }
     stageReprogress = 1;
     stepReprogress = 1;
     reProgressLevel();
@@ -153,6 +165,11 @@ void LevelManager::reProgressLevel() {
 void LevelManager::onStepCompleted() {
     if (!currentStep()) return;
     listTarget.clear();
+    if (toolSelectable) {
+        toolSelectable->clearCoverImg();
+        toolSelectable->spriteTemp.reset();
+        toolSelectable->actionCount = 0;
+    }
     if (ToolAction::instance) ToolAction::instance->isDataLoaded = false;
     if (aimParent) engine().destroyChildren(aimParent.get());
     auto* ui = UIController::instance.get();
@@ -187,6 +204,7 @@ void LevelManager::SpecialStepCompleted() {
         if (SceneObject* bugs = engine().find("Bugs"))
             if (auto* audio = bugs->getComponent<AudioChannel>()) audio->stop();
     }
+    if (toolSelectable) toolSelectable->coverImage.reset();
 }
 
 // ---- end of level ----

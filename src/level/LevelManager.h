@@ -20,17 +20,22 @@
 namespace mk {
 
 class CharacterBehavior;
+class ScratchMask;
+class ToolSelectable;
+class UiImage;
 
 class LevelManager : public Component {
 public:
     static Ref<LevelManager> instance;
 
+    Ref<ToolSelectable> toolSelectable;
     int stage = 1;
     int step = 1;
     int stageReprogress = 1;
     int stepReprogress = 1;
     Ref<SceneObject> tool;
     Ref<SceneObject> character;
+    Ref<UiImage> BG_Image;
     std::vector<Ref<SceneObject>> listTarget;
     std::vector<Ref<SceneObject>> listAim;
     std::optional<CharacterData> characterData;
@@ -43,6 +48,8 @@ public:
     Vec3 toolLastPosition{};
     Ref<SceneObject> infiniteDrawHand;
     Ref<CharacterBehavior> characterBehavior;
+    Ref<ScratchMask> scratchCardManagerErase;
+    Ref<ScratchMask> scratchCardManagerRestore;
     ZoomType zoomType = ZoomType::zoomIn;
     bool isDetached = false;
     bool isProgress = false;
