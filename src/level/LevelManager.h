@@ -39,6 +39,7 @@ public:
     std::vector<Ref<SceneObject>> listTarget;
     std::vector<Ref<SceneObject>> listAim;
     std::optional<CharacterData> characterData;
+    TemplatePtr aimTemplate;
     Ref<SceneObject> aimParent;
     TemplatePtr handTemplate;
     Ref<SceneObject> helpingHand;
