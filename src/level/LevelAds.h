@@ -1,0 +1,35 @@
+#pragma once
+// The level's way into ads and play analytics. The ads controller fills these functions when it
+// starts; until one does, each request is recorded in the call journal and logged as unserved, and
+// nothing is shown or sent.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mk {
+
+struct LevelAds {
+    enum class PlayState { PLAY = 0, WIN = 1 };
+    // One value of the flat key-value list of an analytics event.
+    struct Value {
+        std::string text;
+        bool isBool = false;
+        bool flag = false;
+    };
+
+    // Interstitial subject to its time cap (between two steps of one stage).
+    static std::function<void()> showAdsInterCapping;
+    // Interstitial when a level is left.
+    static std::function<void()> showAdsInterEnding;
+    // Play analytics: state and the key-value list.
+    static std::function<void(PlayState, const std::vector<Value>&)> showLogPlay;
+
+    // What the level calls.
+    static void interCapping();
+    static void interEnding();
+    static void logPlay(PlayState state, const std::vector<Value>& keyValues);
+    // Empties the three functions (tests).
+    static void reset();
+};
+
+} // namespace mk

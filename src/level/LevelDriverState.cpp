@@ -1,0 +1,62 @@
+#include "level/LevelDriverState.h"
+
+#include <nlohmann/json.hpp>
+
+#include "level/CallJournal.h"
+#include "level/GameManager.h"
+#include "level/LevelManager.h"
+#include "platform/Driver.h"
+#include "platform/Pointer.h"
+#include "tools/ToolAction.h"
+#include "tools/ToolController.h"
+
+namespace mk {
+namespace {
+
+nlohmann::json vec(Vec3 v) { return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)}; }
+nlohmann::json vec(Vec2 v) { return {Driver::round4(v.x), Driver::round4(v.y)}; }
+nlohmann::json pathOf(const Ref<SceneObject>& o) { return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr); }
+
+void provide(nlohmann::json& s) {
+    if (auto* lm = LevelManager::instance.get()) {
+        nlohmann::json targets = nlohmann::json::array();
+        for (const auto& t : lm->listTarget) targets.push_back(pathOf(t));
+        s["level"] = {{"name", lm->levelName()},
+                      {"stage", lm->stage},
+                      {"step", lm->step},
+                      {"stageReprogress", lm->stageReprogress},
+                      {"stepReprogress", lm->stepReprogress},
+                      {"isProgress", lm->isProgress},
+                      {"zoomType", std::string(enumName(lm->zoomType))},
+                      {"listTarget", targets}};
+    }
+    if (auto* tc = ToolController::instance.get()) {
+        nlohmann::json box = nullptr;
+        if (auto* hb = tc->box.get()) box = {{"enabled", hb->boxEnabled}, {"offset", vec(hb->offset)}, {"size", vec(hb->size)}};
+        auto* ta = ToolAction::instance.get();
+        s["tool"] = {{"toolName", std::string(toolNameString(tc->toolName))},
+                     {"active", tc->owner().activeInHierarchy()},
+                     {"curStep", tc->curStep},
+                     {"lastStep", ta ? ta->lastStep : 0},
+                     {"position", vec(tc->owner().position())},
+                     {"box", box},
+                     {"currentTarget", ta ? pathOf(ta->currentTarget) : nlohmann::json(nullptr)}};
+    }
+    if (LevelManager::instance || !CallJournal::entries().empty()) s["calls"] = CallJournal::entries();
+}
+
+} // namespace
+
+void LevelDriverState::install() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Driver::addStateProvider(provide);
+    Driver::setLevelSelector([](const std::string& level) {
+        if (GameManager::instance) GameManager::instance->selectedLevelName = level;
+        else
+            throw std::runtime_error("no GameManager: start the menu scene before choosing a level");
+    });
+}
+
+} // namespace mk

@@ -1,0 +1,110 @@
+#pragma once
+// Runs one level in the game scene: the position of the player (stage and step, 1-based), the replay
+// of finished steps when the scene starts, step completion, the end of the level, the current step's
+// targets, the idle helping hand, camera framing, the end-screen buttons and the per-level selection
+// records of the item tools.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/CharacterData.h"
+#include "content/ZoomType.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ResourceStore.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+namespace mk {
+
+class CharacterBehavior;
+class ScratchMask;
+class ToolSelectable;
+class UiImage;
+
+class LevelManager : public Component {
+public:
+    static Ref<LevelManager> instance;
+
+    Ref<ToolSelectable> toolSelectable;
+    int stage = 1;
+    int step = 1;
+    int stageReprogress = 1;
+    int stepReprogress = 1;
+    Ref<SceneObject> tool;
+    Ref<SceneObject> character;
+    Ref<UiImage> BG_Image;
+    std::vector<Ref<SceneObject>> listTarget;
+    std::vector<Ref<SceneObject>> listAim;
+    std::optional<CharacterData> characterData;
+    TemplatePtr aimTemplate;
+    Ref<SceneObject> aimParent;
+    TemplatePtr handTemplate;
+    Ref<SceneObject> helpingHand;
+    TemplatePtr infiniteDrawHandTemplate;
+    float time_NonAction = 0;
+    float time_NonActionLimit = 5;
+    Vec3 toolLastPosition{};
+    Ref<SceneObject> infiniteDrawHand;
+    Ref<CharacterBehavior> characterBehavior;
+    Ref<ScratchMask> scratchCardManagerErase;
+    Ref<ScratchMask> scratchCardManagerRestore;
+    ZoomType zoomType = ZoomType::zoomIn;
+    bool isDetached = false;
+    bool isProgress = false;
+
+    // Selection records.
+    std::vector<std::string> listToolSelectionName;
+    std::map<std::string, std::string> listToolString;
+    std::vector<int> listUnlocked;
+    std::string toolString;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void reProgressLevel();
+    void onStepCompleted();
+    void SpecialStepCompleted();
+    void checkLevelDone(const std::string& characterName);
+    void ENDGAME();
+    void addTargetToList();
+    void showHelp();
+    float checkToolVeclocity();
+    void showInfiniteDrawHand();
+    void stopInfiniteDrawHand();
+    void zoomIn();
+    void zoomOut();
+    void OnMenuBtn();
+    void onNextBtn();
+    void onReplay();
+    void logPlayDevData(bool isFinished);
+
+    // Selection records (see SelectionRecords).
+    void DetachSelectionString();
+    std::string CheckToolStringExisted(const std::string& toolString, const std::string& toolName) const;
+    std::string GetToolString();
+    std::vector<int> GetListUnlocked();
+    int GetIndexLastSelection();
+    void CreateToolString(const std::string& toolString);
+    void CreateSelectionStringFinal();
+
+    // The step at (stage, step), 1-based; null outside the content.
+    const Step* stepAt(int stageNo, int stepNo) const;
+    const Step* currentStep() const { return stepAt(stage, step); }
+    int stageCount() const;
+    int stepCount(int stageNo) const;
+    // The level's name: the content's name, else the selected level.
+    std::string levelName() const;
+    bool levelDone() const;
+
+private:
+    std::vector<Ref<SceneObject>> lookupTargets(const Step& s) const;
+    // Moves a value from its start to its end over `seconds` with the default ease (out-quad).
+    static Routine tween(float seconds, std::function<void(float)> apply, std::function<void()> done);
+};
+
+} // namespace mk

@@ -1,0 +1,12 @@
+#include "selection/ToolSelectable.h"
+
+#include "level/CallJournal.h"
+#include "platform/ComponentRegistry.h"
+
+namespace mk {
+
+MK_COMPONENT(ToolSelectable, );
+
+void ToolSelectable::clearCoverImg() { CallJournal::add("ToolSelectable.clearCoverImg"); }
+
+} // namespace mk

@@ -1,0 +1,40 @@
+#include "tools/ToolAction.h"
+
+#include "level/CallJournal.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "tools/ToolController.h"
+
+namespace mk {
+
+MK_COMPONENT(ToolAction, .order(-30).field("lastStep", &ToolAction::lastStep));
+
+Ref<ToolAction> ToolAction::instance;
+
+void ToolAction::awake() {
+    if (instance && instance.get() != this && !instance->isDestroyPending()) {
+        engine().destroy(node());
+        return;
+    }
+    instance = Ref<ToolAction>(this);
+    readyPos = owner().position();
+}
+
+void ToolAction::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void ToolAction::onCompletedAction(ToolName toolName, const std::vector<Ref<SceneObject>>& listTarget) {
+    std::string entry = "ToolAction.onCompletedAction " + std::string(toolNameString(toolName));
+    if (ToolController::instance)
+        entry += " (toolName " + std::string(toolNameString(ToolController::instance->toolName)) + ")";
+    entry += " [";
+    for (size_t i = 0; i < listTarget.size(); ++i) {
+        if (i) entry += ",";
+        entry += listTarget[i] ? listTarget[i]->name() : std::string("null");
+    }
+    entry += "]";
+    CallJournal::add(entry);
+}
+
+} // namespace mk

@@ -1,0 +1,47 @@
+#pragma once
+// The game's sound player: a music channel (0) and a sound-effect channel (1) kept in line with the
+// player's settings every frame, the menu music in the menu scene, a level's music in the game scene,
+// and the play calls of tools and effects. Persistent across scene changes.
+#include <string>
+#include <vector>
+
+#include "platform/AudioChannel.h"
+#include "platform/Component.h"
+#include "platform/ResourceStore.h"
+
+namespace mk {
+
+class AudioManager : public Component {
+public:
+    static Ref<AudioManager> instance;
+
+    std::vector<Ref<AudioChannel>> listAudioSources;
+    AudioClipPtr menuBGM;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void getSetting();
+    void checkSetting();
+    void changeToDefaultBackGroundMusic();
+    void changeBackgroundMusic(const AudioClipPtr& clip);
+    void stopAndClearBGM();
+    void playOneShot(const AudioClipPtr& clip);
+    void playOneShot(const AudioClipPtr& clip, float volume);
+    void playSoundEffect(const AudioClipPtr& clip);
+    void playSoundEffectPreventInterrupt(const AudioClipPtr& clip);
+    void stopSoundEffect();
+    void setVolume(const std::string& name, float value);
+
+    // Loop flag of the sound-effect channel (switched off when a step completes).
+    void setEffectLoop(bool on);
+    // The channel at index, or null when it is not authored.
+    AudioChannel* channel(size_t index) const;
+
+    static bool musicOn();
+    static bool effectsOn();
+};
+
+} // namespace mk

@@ -1,0 +1,54 @@
+#include "ui/LevelMenu.h"
+
+#include "content/ContentPaths.h"
+#include "level/GameManager.h"
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Pointer.h"
+#include "platform/TextLabel.h"
+#include "platform/UiImage.h"
+
+namespace mk {
+
+MK_COMPONENT(LevelMenu, .field("content", &LevelMenu::content)
+                            .field("buttonWidth", &LevelMenu::buttonWidth)
+                            .field("buttonHeight", &LevelMenu::buttonHeight)
+                            .field("spacing", &LevelMenu::spacing)
+                            .field("top", &LevelMenu::top));
+
+void LevelMenu::start() {
+    auto* gm = GameManager::instance.get();
+    if (!gm) {
+        Log::error("LevelMenu: no GameManager in the menu scene");
+        return;
+    }
+    const auto& levels = gm->charaterDataHolder.listCharacterDatas;
+    gm->getListLevelName(levels);
+    SceneObject* parent = content ? content.get() : node();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::string name = levels[i].name;
+        SceneObject* b = engine().createObject(name, parent);
+        b->setRect({buttonWidth, buttonHeight});
+        b->setLocalPosition({0, top - float(i) * (buttonHeight + spacing), 0});
+        auto* hb = b->addComponent<HitBox>();
+        hb->size = {buttonWidth, buttonHeight};
+        b->addComponent<UiImage>()->color = {0.95f, 0.85f, 0.9f, 1};
+        int index = int(i);
+        b->addComponent<Button>()->addClickHandler([name, index] { play(name, index); });
+        SceneObject* label = engine().createObject("Label", b);
+        label->setRect({buttonWidth, buttonHeight});
+        label->addComponent<TextLabel>()->setText(name);
+    }
+}
+
+void LevelMenu::play(const std::string& levelName, int index) {
+    auto* gm = GameManager::instance.get();
+    if (!gm) return;
+    gm->selectedLevelName = levelName;
+    gm->selectedLevelID = index;
+    Engine::current().loadScene(std::string(ContentPaths::kGameScene));
+}
+
+} // namespace mk

@@ -1,0 +1,40 @@
+#include "ui/UIController.h"
+
+#include "level/CallJournal.h"
+#include "level/GameManager.h"
+#include "level/LevelManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+
+namespace mk {
+
+// Starts after LevelManager.
+MK_COMPONENT(UIController, .order(10));
+
+Ref<UIController> UIController::instance;
+
+void UIController::awake() {
+    if (instance && instance.get() != this && !instance->isDestroyPending()) {
+        engine().destroy(node());
+        return;
+    }
+    instance = Ref<UIController>(this);
+}
+
+void UIController::start() {
+    CallJournal::add("UIController.start");
+    if (LevelManager::instance && GameManager::instance)
+        LevelManager::instance->checkLevelDone(GameManager::instance->selectedLevelName);
+}
+
+void UIController::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void UIController::initLevelData() { CallJournal::add("UIController.initLevelData"); }
+void UIController::nextStep() { CallJournal::add("UIController.nextStep"); }
+void UIController::nextStage() { CallJournal::add("UIController.nextStage"); }
+void UIController::showStageCompleteAnnouncement() { CallJournal::add("UIController.showStageCompleteAnnouncement"); }
+void UIController::endGameUI() { CallJournal::add("UIController.endGameUI"); }
+
+} // namespace mk

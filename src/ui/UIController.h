@@ -1,0 +1,21 @@
+#pragma once
+// The game screen's HUD. Placeholder until the HUD is built: its start step asks the level to re-show
+// a finished level, as the HUD's does; its other operations are recorded only.
+#include "platform/Component.h"
+
+namespace mk {
+
+class UIController : public Component {
+public:
+    static Ref<UIController> instance;
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void initLevelData();
+    void nextStep();
+    void nextStage();
+    void showStageCompleteAnnouncement();
+    void endGameUI();
+};
+
+} // namespace mk
