@@ -1,0 +1,41 @@
+// One engine frame with N running tweens (moves, value tweens, rotations and paths mixed), N = 100,
+// 1000, 10000. The tweens are endless so that every iteration measures the same work.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+
+namespace {
+
+void BM_FrameWithTweens(benchmark::State& state) {
+    mk::Log::setStderr(false);
+    mk::Engine engine;
+    const int n = int(state.range(0));
+    std::vector<float> values(size_t(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        mk::SceneObject* node = engine.createObject("n" + std::to_string(i));
+        mk::Tween t;
+        switch (i % 4) {
+        case 0: t = mk::Tween::move(node, {float(i), 1, 0}, 2); break;
+        case 1: {
+            float* v = &values[size_t(i)];
+            t = mk::Tween::to<float>(node, [v] { return *v; }, [v](float x) { *v = x; }, 5.0f, 2);
+            break;
+        }
+        case 2: t = mk::Tween::rotateBy(node, {0, 0, 360}, 7).setEase(mk::Ease::Linear); break;
+        default: t = mk::Tween::path(node, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2, mk::PathType::Curved); break;
+        }
+        t.setLoops(-1, mk::LoopType::Yoyo);
+    }
+    engine.frame(1.0 / 60); // every tween started
+    for (auto _ : state) engine.frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["tweens"] = double(mk::Tween::runningCount());
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameWithTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
