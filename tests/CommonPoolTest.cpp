@@ -127,3 +127,38 @@ TEST_F(PoolTest, PoolSurvivesSceneChange) {
     ASSERT_EQ(PoolManager::INSTANCE(), pool);
     EXPECT_NE(pool->Activate(1, 10), nullptr);
 }
+
+TEST(PoolDocumentTest, GroupsAreReadWithFieldPathsInErrors) {
+    ResourceStore resources;
+    FieldContext ctx;
+    ctx.resources = &resources;
+    ctx.file = "Scenes/Game.json";
+    ctx.where = "listPoolGroup";
+    std::vector<PoolGroup> groups;
+    FieldIO<std::vector<PoolGroup>>::read(
+        nlohmann::json::parse(R"([{"name": "A", "id": 3, "listPoolObject": [{"id": 1, "amount": 2}]}])"), groups, ctx);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].id, 3);
+    ASSERT_EQ(groups[0].listPoolObject.size(), 1u);
+    EXPECT_EQ(groups[0].listPoolObject[0].amount, 2);
+
+    struct Case {
+        const char* doc;
+        const char* where;
+    } cases[] = {
+        {R"([{"id": "x"}])", "listPoolGroup[0].id"},
+        {R"([{"listPoolObject": [{"amount": -1}]}])", "listPoolGroup[0].listPoolObject[0].amount"},
+        {R"([3])", "listPoolGroup[0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        try {
+            FieldIO<std::vector<PoolGroup>>::read(nlohmann::json::parse(c.doc), groups, ctx);
+            ADD_FAILURE() << "no error";
+        } catch (const DocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("Scenes/Game.json: ") + c.where + ":"), std::string::npos)
+                << e.what();
+        }
+        ctx.where = "listPoolGroup";
+    }
+}
