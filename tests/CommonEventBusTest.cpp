@@ -158,6 +158,7 @@ TEST_F(EventBusTest, ReceiverDestroyedDuringDeliveryIsStillCalledThenGone) {
     EXPECT_EQ(EventManager::PushEvent(e), 2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:score", "b:score"}));
 
+    a->onScoreExtra = nullptr;
     engine.frame(1.0 / 60);
     g_calls.clear();
     EventManager::PushEvent(e);
