@@ -16,7 +16,7 @@ void BM_FrameWithTweens(benchmark::State& state) {
     const int n = int(state.range(0));
     std::vector<float> values(size_t(n), 0.0f);
     for (int i = 0; i < n; ++i) {
-        mk::SceneObject* node = engine.createObject("n" + std::to_string(i));
+        mk::SceneObject* node = engine.createObject("node");
         mk::Tween t;
         switch (i % 4) {
         case 0: t = mk::Tween::move(node, {float(i), 1, 0}, 2); break;

@@ -26,6 +26,6 @@ fi
 
 if [ "${1:-}" = "--test" ] && [ -f tests/package.json ]; then
   if [ ! -d tests/node_modules/socket.io ]; then
-    (cd tests && npm install --no-audit --no-fund --loglevel=error)
+    (cd tests && npm install --no-audit --no-fund --no-package-lock --loglevel=error)
   fi
 fi

@@ -9,7 +9,9 @@ namespace {
 
 const char* kPass = "Ab3dE5gH7jK9mN1pQ3sT";
 
-Crypto::Bytes bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+Crypto::Bytes bytesOf(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 std::string hex(std::span<const std::uint8_t> b) {
     static const char* d = "0123456789abcdef";
@@ -53,7 +55,8 @@ TEST(Crypto, TripleDesRoundTripsEveryLengthAroundTheBlock) {
     Crypto::TripleDesKey key = Crypto::md5("k");
     for (size_t n = 0; n <= 17; ++n) {
         Crypto::Bytes plain(n);
-        for (size_t i = 0; i < n; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + 1);
+        for (size_t i = 0; i < n; ++i)
+            plain[i] = static_cast<std::uint8_t>(i * 37 + 1);
         auto cipher = Crypto::tripleDesEncrypt(key, plain);
         EXPECT_EQ(cipher.size(), (n / 8 + 1) * 8) << n;
         EXPECT_EQ(Crypto::tripleDesDecrypt(key, cipher), plain) << n;

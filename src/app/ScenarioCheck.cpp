@@ -18,6 +18,27 @@ bool matches(const json& want, const json& got, std::string& where) {
         where += ": expected " + want.dump() + ", got " + got.dump();
         return false;
     }
+    if (want.is_object() && want.size() == 1 && want.contains("$inOrder")) {
+        // The listed elements appear in the answer's array in this order, others may stand between.
+        const auto& items = want["$inOrder"];
+        if (!got.is_array()) {
+            where += ": expected an array, got " + got.dump();
+            return false;
+        }
+        size_t at = 0;
+        for (const auto& item : items) {
+            bool found = false;
+            for (; at < got.size() && !found; ++at) {
+                std::string scratch;
+                found = matches(item, got[at], scratch);
+            }
+            if (!found) {
+                where += ": " + item.dump() + " not found in order in " + got.dump();
+                return false;
+            }
+        }
+        return true;
+    }
     if (want.is_object()) {
         if (!got.is_object()) {
             where += ": expected an object, got " + got.dump();

@@ -73,8 +73,9 @@ public:
             t_->order = o;
             return *this;
         }
-        template <class V>
-        Builder& field(const std::string& name, V T::*member) {
+        template <class V, class U>
+            requires std::is_base_of_v<U, T>
+        Builder& field(const std::string& name, V U::*member) {
             t_->fields.push_back(FieldDesc{
                 name,
                 [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -90,7 +91,9 @@ public:
                 {}});
             return *this;
         }
-        Builder& invokable(const std::string& name, void (T::*fn)()) {
+        template <class U>
+            requires std::is_base_of_v<U, T>
+        Builder& invokable(const std::string& name, void (U::*fn)()) {
             t_->invokables[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
             return *this;
         }

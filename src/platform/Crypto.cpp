@@ -111,8 +111,8 @@ Crypto::Bytes Crypto::base64Decode(std::string_view text) {
 
 std::string Crypto::scramble(std::string_view passPhrase, std::string_view plainText) {
     TripleDesKey key = md5(passPhrase);
-    auto cipher = tripleDesEncrypt(
-        key, {reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size()});
+    auto cipher =
+        tripleDesEncrypt(key, {reinterpret_cast<const std::uint8_t*>(plainText.data()), plainText.size()});
     return base64Encode(cipher);
 }
 

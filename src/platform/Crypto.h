@@ -18,12 +18,12 @@
 namespace mk {
 
 class CryptoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Crypto {
-public:
+  public:
     using Bytes = std::vector<std::uint8_t>;
     using Md5Digest = std::array<std::uint8_t, 16>;
     // Two-key Triple-DES key: K1 = bytes 0..7, K2 = bytes 8..15 (used as K1,K2,K1).

@@ -69,6 +69,18 @@ bool Engine::guard(const char* label, const std::function<void()>& fn) {
     return false;
 }
 
+// One lifecycle step of a component; a throw ends that step only and is logged with its name.
+template <class F>
+static void step(Component* c, const char* name, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::error(c->typeName() + "." + name + ": " + e.what());
+    } catch (...) {
+        Log::error(c->typeName() + "." + name + ": unknown exception");
+    }
+}
+
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::addRoot(std::unique_ptr<SceneObject> node) {
@@ -104,11 +116,11 @@ void Engine::awakeOne(Component* c) {
     if (c->awoken_ || !c->node_ || !c->node_->activeInHierarchy()) return;
     c->awoken_ = true;
     Ref<Component> ref(c);
-    guard(c->typeName() + ".awake", [&] { c->awake(); });
+    step(c, "awake", [&] { c->awake(); });
     if (!ref) return;
     if (c->isActiveAndEnabled() && !c->enabledCalled_) {
         c->enabledCalled_ = true;
-        guard(c->typeName() + ".onEnable", [&] { c->onEnable(); });
+        step(c, "onEnable", [&] { c->onEnable(); });
     }
 }
 
@@ -139,7 +151,7 @@ void Engine::activationChanged(SceneObject* node, bool wasActive) {
             } else if (c->enabled_ && !c->enabledCalled_) {
                 c->enabledCalled_ = true;
                 Ref<Component> ref(c);
-                guard(c->typeName() + ".onEnable", [&] { c->onEnable(); });
+                step(c, "onEnable", [&] { c->onEnable(); });
             }
         }
         awakeAll(toAwake);
@@ -147,7 +159,7 @@ void Engine::activationChanged(SceneObject* node, bool wasActive) {
         for (auto* c : comps) {
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                guard(c->typeName() + ".onDisable", [&] { c->onDisable(); });
+                step(c, "onDisable", [&] { c->onDisable(); });
             }
             stopRoutines(c);
         }
@@ -162,11 +174,11 @@ void Engine::enabledChanged(Component* c, bool wasActive) {
             awakeOne(c);
         } else if (!c->enabledCalled_) {
             c->enabledCalled_ = true;
-            guard(c->typeName() + ".onEnable", [&] { c->onEnable(); });
+            step(c, "onEnable", [&] { c->onEnable(); });
         }
     } else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
-        guard(c->typeName() + ".onDisable", [&] { c->onDisable(); });
+        step(c, "onDisable", [&] { c->onDisable(); });
     }
 }
 
@@ -419,13 +431,14 @@ void Engine::dontDestroyOnLoad(SceneObject* node) {
 
 void Engine::callOnDestroy(SceneObject* node) {
     node->destroyPending_ = true;
-    for (auto& c : node->components_) {
+    for (size_t i = 0; i < node->components_.size(); ++i) {
+        Component* c = node->components_[i].get();
         c->destroyPending_ = true;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            guard(c->typeName() + ".onDisable", [&] { c->onDisable(); });
+            step(c, "onDisable", [&] { c->onDisable(); });
         }
-        if (c->awoken_) guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+        if (c->awoken_) step(c, "onDestroy", [&] { c->onDestroy(); });
     }
     for (size_t i = 0; i < node->children_.size(); ++i) callOnDestroy(node->children_[i].get());
 }
@@ -593,7 +606,7 @@ void Engine::runHooks(Phase phase) {
         if (h.phase == phase) guard("frame hook", h.fn);
 }
 
-std::vector<Component*> Engine::orderedComponents() {
+const std::vector<Component*>& Engine::orderedComponents() {
     if (orderDirty_) {
         std::vector<Ref<Component>> live;
         live.reserve(components_.size());
@@ -622,7 +635,7 @@ bool pendingInTree(const SceneObject* n) {
 void Engine::runStarts() {
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<Ref<Component>> due;
-        for (Component* c : orderedComponents())
+        for (Component* c : std::vector<Component*>(orderedComponents()))
             if (c->awoken_ && !c->started_ && !c->destroyPending_ && c->isActiveAndEnabled() &&
                 !pendingInTree(c->node_))
                 due.push_back(Ref<Component>(c));
@@ -632,7 +645,7 @@ void Engine::runStarts() {
             if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled() || pendingInTree(c->node_))
                 continue;
             c->started_ = true;
-            guard(c->typeName() + ".start", [&] { c->start(); });
+            step(c, "start", [&] { c->start(); });
         }
     }
 }
@@ -647,10 +660,9 @@ void Engine::runFixed() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        for (Component* c : orderedComponents()) {
-            Ref<Component> ref(c);
-            if (!ref || !c->started_ || !c->isActiveAndEnabled()) continue;
-            guard(c->typeName() + ".fixedUpdate", [&] { c->fixedUpdate(); });
+        for (Component* c : std::vector<Component*>(orderedComponents())) {
+            if (!c->started_ || !c->isActiveAndEnabled()) continue;
+            step(c, "fixedUpdate", [&] { c->fixedUpdate(); });
         }
         time_.inFixedStep = false;
     }
@@ -659,9 +671,9 @@ void Engine::runFixed() {
 }
 
 void Engine::runUpdates() {
-    for (Component* c : orderedComponents()) {
+    for (Component* c : std::vector<Component*>(orderedComponents())) {
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        guard(c->typeName() + ".update", [&] { c->update(); });
+        step(c, "update", [&] { c->update(); });
     }
 }
 
@@ -775,9 +787,9 @@ void Engine::endOfFrame() {
             if (!c) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                guard(c->typeName() + ".onDisable", [&] { c->onDisable(); });
+                step(c, "onDisable", [&] { c->onDisable(); });
             }
-            if (c->awoken_) guard(c->typeName() + ".onDestroy", [&] { c->onDestroy(); });
+            if (c->awoken_) step(c, "onDestroy", [&] { c->onDestroy(); });
             if (!r) continue;
             auto& list = c->node_->components_;
             for (auto it = list.begin(); it != list.end(); ++it)
@@ -826,19 +838,19 @@ void Engine::frame(double unscaledDelta) {
 }
 
 void Engine::sendApplicationPause(bool paused) {
-    for (Component* c : orderedComponents())
-        if (Ref<Component>(c)) guard(c->typeName() + ".onApplicationPause", [&] { c->onApplicationPause(paused); });
+    for (Component* c : std::vector<Component*>(orderedComponents()))
+        step(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
 }
 
 void Engine::sendApplicationFocus(bool focused) {
-    for (Component* c : orderedComponents())
-        if (Ref<Component>(c)) guard(c->typeName() + ".onApplicationFocus", [&] { c->onApplicationFocus(focused); });
+    for (Component* c : std::vector<Component*>(orderedComponents()))
+        step(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
 }
 
 void Engine::sendApplicationQuit() {
     quitting_ = true;
-    for (Component* c : orderedComponents())
-        if (Ref<Component>(c)) guard(c->typeName() + ".onApplicationQuit", [&] { c->onApplicationQuit(); });
+    for (Component* c : std::vector<Component*>(orderedComponents()))
+        step(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
 }
 
 } // namespace mk

@@ -186,7 +186,7 @@ private:
     void endOfFrame();
     void destroyNow(SceneObject* node);
     void callOnDestroy(SceneObject* node);
-    std::vector<Component*> orderedComponents();
+    const std::vector<Component*>& orderedComponents();
     void collectComponents(SceneObject* node, std::vector<Component*>& out);
     SceneObject* addRoot(std::unique_ptr<SceneObject> node);
 

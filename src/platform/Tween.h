@@ -139,7 +139,8 @@ public:
     // Shakes of the local position (units) and local rotation (degrees per axis), back to the start.
     static Tween shakePosition(Ref<SceneObject> target, float duration, Vec3 strength, ShakeOptions options = {});
     static Tween shakeRotation(Ref<SceneObject> target, float duration, Vec3 strength, ShakeOptions options = {});
-    // Local scale pushed by punch and sprung back to the start: vibrato swings, elasticity 0..1.
+    // Local scale pushed by punch and sprung back to the start: vibrato swings per second (at least 2),
+    // each smaller; elasticity 0..1 is how far a swing goes back past the start.
     static Tween punchScale(Ref<SceneObject> target, Vec3 punch, float duration, int vibrato = 10,
                             float elasticity = 1);
 

@@ -254,15 +254,28 @@ TEST_F(TweenTest, PathMoveReportsEachWaypointOnceAndEndsOnTheLastPoint) {
     }
 }
 
-TEST_F(TweenTest, EndlessPathReportsWaypointsAgainEachPass) {
-    std::vector<int> seen;
-    Tween t = Tween::path(node, {{1, 0, 0}, {2, 0, 0}}, 1, PathType::Linear)
-                  .setEase(Ease::Linear)
-                  .setLoops(-1)
-                  .onWaypoint([&](int i) { seen.push_back(i); });
-    run(2.25);
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
-    t.kill();
+TEST_F(TweenTest, LoopingPathsReportWaypointsAgainEachPass) {
+    struct Case {
+        const char* name;
+        LoopType type;
+        std::vector<int> expect;
+    };
+    const Case cases[] = {
+        {"restart: from 0 each pass", LoopType::Restart, {0, 1, 2, 0, 1, 2, 0, 1}},
+        {"yoyo: back down, then up again", LoopType::Yoyo, {0, 1, 2, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition({0, 0, 0});
+        std::vector<int> seen;
+        Tween t = Tween::path(node, {{1, 0, 0}, {2, 0, 0}}, 1, PathType::Linear)
+                      .setEase(Ease::Linear)
+                      .setLoops(-1, c.type)
+                      .onWaypoint([&](int i) { seen.push_back(i); });
+        run(2.625);
+        EXPECT_EQ(seen, c.expect);
+        t.kill();
+    }
 }
 
 TEST(TweenPathTest, LengthsAndPositions) {
@@ -385,21 +398,28 @@ TEST_F(TweenTest, CompleteAllFiresEachPendingCompletionOnce) {
 // ---------------------------------------------------------------- life and failures
 
 TEST_F(TweenTest, TweenWhoseTargetIsDestroyedEndsQuietly) {
+    enum Kind { Move, ComponentValue, LinkedCall };
     struct Case {
         const char* name;
         float delay;
-        bool valueOwnedByComponent;
+        Kind kind;
     };
-    const Case cases[] = {{"running move", 0, false}, {"move in its delay", 1, false}, {"value tween", 0, true}};
+    const Case cases[] = {{"running move", 0, Move},
+                          {"move in its delay", 1, Move},
+                          {"value tween of a component", 0, ComponentValue},
+                          {"delayed call linked to a component", 0, LinkedCall}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject* victim = engine.createObject("victim");
         int callbacks = 0;
         Tween t;
-        if (c.valueOwnedByComponent) {
+        if (c.kind == ComponentValue) {
             auto* cam = victim->addComponent<Camera>();
             t = Tween::to<float>(Ref<Component>(cam), [cam] { return cam->orthographicSize; },
                                  [cam](float v) { cam->orthographicSize = v; }, 8.0f, 1);
+        } else if (c.kind == LinkedCall) {
+            auto* cam = victim->addComponent<Camera>();
+            t = Tween::delayedCall(1, [cam] { cam->orthographicSize = 1; }).link(Ref<Component>(cam));
         } else {
             t = Tween::move(victim, {5, 5, 0}, 1);
         }
