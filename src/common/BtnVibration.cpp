@@ -1,0 +1,12 @@
+#include "common/BtnVibration.h"
+
+#include "common/SoundManager.h"
+#include "platform/ComponentRegistry.h"
+
+namespace mk {
+
+MK_COMPONENT(BtnVibration, );
+
+void BtnVibration::onPointerDown(const PointerEvent&) { SoundManager::Vibrate(); }
+
+} // namespace mk

@@ -1,0 +1,9 @@
+#include "common/TemplateAttribute.h"
+
+namespace mk {
+
+const TemplateAttribute* TemplateAttribute::of(std::type_index type) {
+    return ClassAnnotations<TemplateAttribute>::first(type);
+}
+
+} // namespace mk
