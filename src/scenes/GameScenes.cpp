@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/Engine.h"
+#include "sdk/core/TarvikConfig.h"
 
 namespace mk {
 
@@ -9,6 +10,9 @@ std::string GameScenes::firstScene() {
     return "Demo";
 }
 
-void GameScenes::install(Engine&) {}
+void GameScenes::install(Engine&) {
+    // The SDK configuration is read once at launch, before the first scene.
+    Tarvik::TarvikConfig::RuntimeInit();
+}
 
 } // namespace mk
