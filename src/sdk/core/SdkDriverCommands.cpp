@@ -4,6 +4,8 @@
 
 #include "platform/Driver.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/OutsideEvents.h"
 #include "platform/PushMessages.h"
 #include "platform/SimulatedAd.h"
 #include "sdk/ads/AdsController.h"
@@ -132,6 +134,24 @@ void SdkDriverCommands::install() {
                 {"config", {{"freeAds", TarvikConfig::CONFIG.freeAds}, {"tarvikAppId", TarvikConfig::CONFIG.tarvikAppId}}},
                 {"ad", adView()},
                 {"rewards", rewards()}};
+    });
+    mk::Driver::addCommand("sdk.events", [](const json& cmd) -> json {
+        json match = cmd.value("match", json::object());
+        if (!match.is_object()) return fail("field \"match\" must be an object of field -> value");
+        json out = json::array();
+        for (const auto& e : mk::OutsideEvents::all()) {
+            bool all = true;
+            for (auto it = match.begin(); it != match.end() && all; ++it) all = e.contains(it.key()) && e[it.key()] == it.value();
+            if (all) out.push_back(e);
+        }
+        return {{"events", out}};
+    });
+    mk::Driver::addCommand("sdk.log", [](const json& cmd) -> json {
+        std::string needle = cmd.value("contains", "");
+        json out = json::array();
+        for (const auto& l : mk::Log::since(0))
+            if (l.text.find(needle) != std::string::npos) out.push_back(l.text);
+        return {{"lines", out}};
     });
     mk::Driver::addStateProvider([](json& out) { out["ad"] = adView(); });
 }
