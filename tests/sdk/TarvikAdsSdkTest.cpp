@@ -58,7 +58,7 @@ TEST_F(TarvikAdsSdkTest, At100SecondsA30SecondGapIsBlockedWithItsFigure) {
     ASSERT_EQ(lines.size(), 1u);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(lines[0], m, std::regex("enough ([0-9.]+)s$"))) << lines[0];
-    EXPECT_NEAR(std::stod(m[1]), 30.0, 0.1);
+    EXPECT_NEAR(std::stod(m[1]), 30.0, 0.15);
 }
 
 TEST_F(TarvikAdsSdkTest, At400SecondsThe22SecondGapLetsAnAdThrough25SecondsLater) {

@@ -34,7 +34,7 @@ void request(const char* kind, const std::string& placement, const char* result)
 
 void gapLine(double sinceLast) {
     mk::Log::debug("Interstitial not show: Time diff to last interstitial show time is not enough " +
-                   mk::TextFormat::doubleText(sinceLast) + "s");
+                   mk::TextFormat::floatText(static_cast<float>(sinceLast)) + "s");
 }
 } // namespace
 

@@ -78,17 +78,18 @@ void SdkDriverCommands::install() {
         std::string p = placementOf(cmd);
         if (p.empty()) return fail("missing field \"placement\"");
         AdsController* ac = AdsController::instance.get();
-        bool shown = false;
-        if (ac && (p == "InterCapping" || p == "InterFinishState" || p == "InterEnding")) {
-            bool before = mk::SimulatedAd::showing();
-            if (p == "InterCapping") ac->showAdsInterCapping();
-            else if (p == "InterFinishState") ac->showAdsInterFinishStage();
-            else ac->showAdsInterEnding();
-            shown = !before && mk::SimulatedAd::showing();
-        } else {
-            shown = TarvikAdsSdk::ShowInterstitial(p, AdsController::LevelPair());
-        }
-        return {{"shown", shown}};
+        size_t before = mk::OutsideEvents::all().size();
+        if (ac && p == "InterCapping") ac->showAdsInterCapping();
+        else if (ac && p == "InterFinishState") ac->showAdsInterFinishStage();
+        else if (ac && p == "InterEnding") ac->showAdsInterEnding();
+        else TarvikAdsSdk::ShowInterstitial(p, AdsController::LevelPair());
+        // The facade's decision, as it recorded it ("shown", "capped", "not_ready", "free", ...).
+        std::string result = "skipped";
+        auto all = mk::OutsideEvents::all();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].value("kind", "") == "interstitial" && all[i].value("placement", "") == p)
+                result = all[i].value("result", "");
+        return {{"result", result}, {"ad", adView()}};
     });
     mk::Driver::addCommand("ads.rewarded", [](const json& cmd) -> json {
         KeyValues params;
