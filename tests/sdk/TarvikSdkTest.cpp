@@ -199,6 +199,18 @@ TEST_F(TarvikSdkTest, BackSceneRightAfterStartGoesToSplash) {
     EXPECT_EQ(sm->currentScene, "Splash");
     EXPECT_EQ(sm->oldScene, "Splash");
     EXPECT_TRUE(engine->sceneLoadPending());
+    // Back on the splash: its duplicates of the SDK objects go, the services are not started twice.
+    frame();
+    frame();
+    EXPECT_EQ(engine->activeSceneName(), "Splash");
+    int watchers = 0, loggers = 0;
+    engine->forEachObject([&](mk::SceneObject& n) {
+        watchers += n.name() == "TarvikAppOpen";
+        loggers += n.name() == "TarvikLogger";
+    });
+    EXPECT_EQ(watchers, 1);
+    EXPECT_EQ(loggers, 1);
+    EXPECT_EQ(events({{"service", "attribution"}, {"name", "start"}}).size(), 1u);
 }
 
 TEST_F(TarvikSdkTest, PushMessagesLogSenderButNeverTheToken) {

@@ -15,7 +15,9 @@ MK_COMPONENT(AdjustLogger, .custom("eventToTokens", [](AdjustLogger& l, const nl
 
 mk::Ref<AdjustLogger> AdjustLogger::Instance;
 
-void AdjustLogger::awake() { Instance = this; }
+void AdjustLogger::awake() {
+    if (!Instance) Instance = this;
+}
 
 namespace {
 template <class T>

@@ -52,6 +52,11 @@ void TarvikSdk::RuntimeInit() {
     }
     countPlay = prefs.getInt(kPrefCountPlay, 0);
     if (!SplashScene::isInitialized) return;
+    if (isInitialized) {
+        // Back on the splash scene later in the launch: the services run already.
+        mk::Log::debug("TarvikSdk: services already started");
+        return;
+    }
     if (SessionInit) step("ServerLogger.Init", SessionInit);
     step("AdjustManager.Init", AdjustManager::Init);
     step("FirebaseManager.Init", FirebaseManager::Init);
