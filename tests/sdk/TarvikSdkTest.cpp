@@ -2,6 +2,9 @@
 // events with their throttles, remote configuration from the settings.
 #include "SdkFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "sdk/core/TarvikSceneManager.h"
 
 using nlohmann::json;
@@ -221,6 +224,23 @@ TEST_F(TarvikSdkTest, PushMessagesLogSenderButNeverTheToken) {
     EXPECT_EQ(logLines("Received Registration Token: ").size(), 1u);
     EXPECT_TRUE(logLines("secret-token-123").empty());
     EXPECT_EQ(logLines("Received a new message from: news-service").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TarvikSdkTest, OnTheSteadyClockTheCheckCompletesOnItsWorkerAndTheLoadOnTheMainThread) {
+    engine->setSimulatedClock(false);
+    setting("remoteConfig.values", {{"levelOrder", "A"}});
+    setting("remoteConfig.fetchDelay", 0.0);
+    launch();
+    for (int i = 0; i < 2000 && Tarvik::RemoteConfig::CONFIG()->levelOrder.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame();
+    }
+    EXPECT_TRUE(Tarvik::FirebaseManager::firebaseInitialized);
+    EXPECT_EQ(Tarvik::RemoteConfig::CONFIG()->levelOrder, "A");
 }
 
 } // namespace

@@ -25,9 +25,9 @@ AdsAdmob::AdsAdmob() : self_(std::make_shared<AdsAdmob*>(this)) {
     });
 }
 
+// Pending delayed calls hold the adapter weakly and end with it; nothing of the engine is touched
+// here, since the adapter may outlive the engine at process exit.
 AdsAdmob::~AdsAdmob() {
-    for (uint64_t id : {_callBackDelayTweenInterstitial, _callBackDelayTweenRewarded, _interstitalTween, _rewardedTween})
-        RealtimeTimers::cancel(id);
     if (_interstitialAd) _interstitialAd->destroy();
     if (_rewardedAd) _rewardedAd->destroy();
 }

@@ -40,10 +40,9 @@ AdsMax::AdsMax() : self_(std::make_shared<AdsMax*>(this)) {
     MediationAdSdk::initializeSdk();
 }
 
-AdsMax::~AdsMax() {
-    mk::RealtimeTimers::cancel(_tweenInterstitial);
-    mk::RealtimeTimers::cancel(_tweenRewardedVideo);
-}
+// Pending reloads hold the adapter weakly and end with it. (The adapter may be destroyed at process
+// exit, after the engine's objects: it touches nothing of the engine here.)
+AdsMax::~AdsMax() = default;
 
 void AdsMax::OnSdkInitialized() {
     mk::Log::debug("MAX: Initialized");
