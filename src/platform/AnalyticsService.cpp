@@ -19,7 +19,7 @@ struct State {
     std::thread worker;
     std::map<std::string, std::string> active;
     std::map<std::string, std::string> defaults;
-    bool running = false; // a dependency check has succeeded: the remote-config part exists
+    bool running = false;     // a dependency check has succeeded: the remote-config part exists
     Engine* engine = nullptr; // the engine that asked for the check (main-thread posts go there)
     ~State() {
         if (worker.joinable()) worker.join();
@@ -41,10 +41,12 @@ std::map<std::string, std::string> servedValues() {
         out["levelOrder"] = AnalyticsService::kShippedLevelOrder;
     auto values = Settings::current().get<nlohmann::json>("remoteConfig.values", nlohmann::json::object());
     if (!values.is_object()) {
-        Log::error("AnalyticsService: setting \"remoteConfig.values\" must be an object of key -> value; ignored");
+        Log::error(
+            "AnalyticsService: setting \"remoteConfig.values\" must be an object of key -> value; ignored");
         return out;
     }
-    for (auto it = values.begin(); it != values.end(); ++it) out[it.key()] = jsonValueText(it.value());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out[it.key()] = jsonValueText(it.value());
     return out;
 }
 
@@ -85,7 +87,9 @@ void AnalyticsService::waitForWorker() {
     if (s.worker.joinable() && s.worker.get_id() != std::this_thread::get_id()) s.worker.join();
 }
 
-void AnalyticsService::logEvent(const std::string& name) { logEvent(name, {}); }
+void AnalyticsService::logEvent(const std::string& name) {
+    logEvent(name, {});
+}
 
 void AnalyticsService::logEvent(const std::string& name, const std::vector<Parameter>& params) {
     nlohmann::json list = nlohmann::json::array();
@@ -94,13 +98,16 @@ void AnalyticsService::logEvent(const std::string& name, const std::vector<Param
     OutsideEvents::record({{"service", "analytics"}, {"name", name}, {"params", list}});
 }
 
-void AnalyticsService::logLoginEvent() { logEvent(kLoginEvent); }
+void AnalyticsService::logLoginEvent() {
+    logEvent(kLoginEvent);
+}
 
 void AnalyticsService::setConfigSettings(int64_t, int64_t, const std::function<void()>& done) {
     if (done) done();
 }
 
-void AnalyticsService::setDefaults(const std::map<std::string, std::string>& defaults, const std::function<void()>& done) {
+void AnalyticsService::setDefaults(const std::map<std::string, std::string>& defaults,
+                                   const std::function<void()>& done) {
     {
         std::lock_guard lock(state().mutex);
         state().defaults = defaults;
@@ -137,7 +144,8 @@ std::optional<std::vector<std::string>> AnalyticsService::activeKeys() {
     std::lock_guard lock(state().mutex);
     if (!state().running) return std::nullopt;
     std::vector<std::string> keys;
-    for (const auto& [k, v] : state().active) keys.push_back(k);
+    for (const auto& [k, v] : state().active)
+        keys.push_back(k);
     return keys;
 }
 

@@ -22,7 +22,7 @@
 namespace mk {
 
 class AnalyticsService {
-public:
+  public:
     enum class DependencyStatus { Available, UnavailableOther };
     struct Parameter {
         std::string name;
@@ -45,8 +45,10 @@ public:
     static void logLoginEvent();
 
     // Remote configuration. The settings steps complete at once (on the calling thread).
-    static void setConfigSettings(int64_t fetchTimeoutMs, int64_t minimumFetchIntervalMs, const std::function<void()>& done);
-    static void setDefaults(const std::map<std::string, std::string>& defaults, const std::function<void()>& done);
+    static void setConfigSettings(int64_t fetchTimeoutMs, int64_t minimumFetchIntervalMs,
+                                  const std::function<void()>& done);
+    static void setDefaults(const std::map<std::string, std::string>& defaults,
+                            const std::function<void()>& done);
     // `done(success)` runs on the main thread (through Engine::post and a real-time delay).
     static void fetchAndActivate(std::function<void(bool)> done);
     // Keys of the active values, sorted; nothing when the service is not running.

@@ -20,18 +20,23 @@ void AttributionService::start(const std::string& appToken, Environment environm
     }
     gStarted = true;
     // The token itself is an installation identifier of the maker: not written out.
-    OutsideEvents::record({{"service", "attribution"},
-                           {"name", "start"},
-                           {"params", nlohmann::json::array({nlohmann::json::array(
-                                      {"environment", environment == Environment::Production ? "production" : "sandbox"})})}});
+    OutsideEvents::record(
+        {{"service", "attribution"},
+         {"name", "start"},
+         {"params",
+          nlohmann::json::array({nlohmann::json::array(
+              {"environment", environment == Environment::Production ? "production" : "sandbox"})})}});
 }
 
-bool AttributionService::started() { return gStarted; }
+bool AttributionService::started() {
+    return gStarted;
+}
 
 void AttributionService::trackEvent(const Event& event) {
     if (!gStarted) return;
     nlohmann::json params = nlohmann::json::array({{"token", event.token}});
-    for (const auto& [k, v] : event.callbackParameters) params.push_back({k, v});
+    for (const auto& [k, v] : event.callbackParameters)
+        params.push_back({k, v});
     if (event.revenue) {
         params.push_back({"revenue", event.revenue->first});
         params.push_back({"currency", event.revenue->second});
@@ -41,15 +46,18 @@ void AttributionService::trackEvent(const Event& event) {
 
 void AttributionService::trackAdRevenue(const AdRevenue& r) {
     if (!gStarted) return;
-    nlohmann::json params = nlohmann::json::array(
-        {{"source", r.source}, {"revenue", r.revenue}, {"currency", r.currency}});
+    nlohmann::json params =
+        nlohmann::json::array({{"source", r.source}, {"revenue", r.revenue}, {"currency", r.currency}});
     if (!r.network.empty()) params.push_back({"network", r.network});
     if (!r.unit.empty()) params.push_back({"unit", r.unit});
     if (!r.placement.empty()) params.push_back({"placement", r.placement});
-    for (const auto& [k, v] : r.callbackParameters) params.push_back({k, v});
+    for (const auto& [k, v] : r.callbackParameters)
+        params.push_back({k, v});
     OutsideEvents::record({{"service", "attribution"}, {"name", "ad_revenue"}, {"params", params}});
 }
 
-void AttributionService::reset() { gStarted = false; }
+void AttributionService::reset() {
+    gStarted = false;
+}
 
 } // namespace mk

@@ -10,7 +10,7 @@
 namespace mk {
 
 class AttributionService {
-public:
+  public:
     enum class Environment { Sandbox, Production };
     enum class LogLevel { Verbose, Suppress };
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -22,7 +22,9 @@ public:
         void addCallbackParameter(std::string key, std::string value) {
             callbackParameters.emplace_back(std::move(key), std::move(value));
         }
-        void setRevenue(double amount, std::string currency) { revenue = std::make_pair(amount, std::move(currency)); }
+        void setRevenue(double amount, std::string currency) {
+            revenue = std::make_pair(amount, std::move(currency));
+        }
     };
     struct AdRevenue {
         std::string source;

@@ -18,7 +18,7 @@ struct State {
     MediationAdSdk::Notifications inter, reward, banner, appOpen;
     std::vector<std::function<void()>> initialized;
     std::string sdkKey;
-    std::set<std::string> ready;          // "kind/unit" with a loaded ad
+    std::set<std::string> ready;            // "kind/unit" with a loaded ad
     std::map<std::string, size_t> scripted; // kind -> scripted outcomes used
     std::map<std::string, bool> bannerShown;
     uint64_t generation = 1; // a reset makes pending deliveries void
@@ -79,21 +79,22 @@ bool nextLoadFills(const MediationAdSdk::Notifications* n) {
     return settings.get<bool>("ads.simulator.fill", true);
 }
 
-template <class F>
-void later(double seconds, F fn) {
+template <class F> void later(double seconds, F fn) {
     uint64_t gen = st().generation;
     RealtimeTimers::after(seconds, [gen, fn = std::move(fn)]() mutable {
         if (gen == st().generation) fn();
     });
 }
 
-template <class H, class... A>
-void notify(const std::vector<H>& handlers, A&&... args) {
+template <class H, class... A> void notify(const std::vector<H>& handlers, A&&... args) {
     auto copy = handlers;
-    for (auto& h : copy) Engine::guard("MediationAdSdk notification", [&] { h(args...); });
+    for (auto& h : copy)
+        Engine::guard("MediationAdSdk notification", [&] { h(args...); });
 }
 
-double loadTime() { return std::max(0.0, Settings::current().get<double>("ads.simulator.loadTime", 1.0)); }
+double loadTime() {
+    return std::max(0.0, Settings::current().get<double>("ads.simulator.loadTime", 1.0));
+}
 
 void load(MediationAdSdk::Notifications* n, const std::string& unit) {
     record(n, unit, "load");
@@ -132,7 +133,8 @@ void show(MediationAdSdk::Notifications* n, const std::string& unit) {
     double seconds = settings.get<double>("ads.simulator.showSeconds", 5.0);
     SimulatedAd::show(kindName(n), unit, seconds, [n, unit, gen](bool watched) {
         if (gen != st().generation) return;
-        if (n == &st().reward && watched && Settings::current().get<bool>("ads.simulator.rewardGranted", true)) {
+        if (n == &st().reward && watched &&
+            Settings::current().get<bool>("ads.simulator.rewardGranted", true)) {
             record(n, unit, "reward");
             notify(n->receivedReward, unit, MediationAdSdk::Reward{"coins", 1}, info(n, unit));
         }
@@ -144,13 +146,25 @@ void show(MediationAdSdk::Notifications* n, const std::string& unit) {
 
 } // namespace
 
-MediationAdSdk::Notifications& MediationAdSdk::interstitial() { return st().inter; }
-MediationAdSdk::Notifications& MediationAdSdk::rewarded() { return st().reward; }
-MediationAdSdk::Notifications& MediationAdSdk::banner() { return st().banner; }
-MediationAdSdk::Notifications& MediationAdSdk::appOpen() { return st().appOpen; }
-std::vector<std::function<void()>>& MediationAdSdk::initialized() { return st().initialized; }
+MediationAdSdk::Notifications& MediationAdSdk::interstitial() {
+    return st().inter;
+}
+MediationAdSdk::Notifications& MediationAdSdk::rewarded() {
+    return st().reward;
+}
+MediationAdSdk::Notifications& MediationAdSdk::banner() {
+    return st().banner;
+}
+MediationAdSdk::Notifications& MediationAdSdk::appOpen() {
+    return st().appOpen;
+}
+std::vector<std::function<void()>>& MediationAdSdk::initialized() {
+    return st().initialized;
+}
 
-void MediationAdSdk::setSdkKey(const std::string& key) { st().sdkKey = key; }
+void MediationAdSdk::setSdkKey(const std::string& key) {
+    st().sdkKey = key;
+}
 
 void MediationAdSdk::initializeSdk() {
     if (st().sdkKey.empty()) {
@@ -161,17 +175,37 @@ void MediationAdSdk::initializeSdk() {
     later(delay, [] { notify(st().initialized); });
 }
 
-bool MediationAdSdk::isTablet() { return Settings::current().get<bool>("device.tablet", false); }
+bool MediationAdSdk::isTablet() {
+    return Settings::current().get<bool>("device.tablet", false);
+}
 
-void MediationAdSdk::loadInterstitial(const std::string& unit) { load(&st().inter, unit); }
-bool MediationAdSdk::isInterstitialReady(const std::string& unit) { return isReady(&st().inter, unit); }
-void MediationAdSdk::showInterstitial(const std::string& unit) { show(&st().inter, unit); }
-void MediationAdSdk::loadRewardedAd(const std::string& unit) { load(&st().reward, unit); }
-bool MediationAdSdk::isRewardedAdReady(const std::string& unit) { return isReady(&st().reward, unit); }
-void MediationAdSdk::showRewardedAd(const std::string& unit) { show(&st().reward, unit); }
-void MediationAdSdk::loadAppOpenAd(const std::string& unit) { load(&st().appOpen, unit); }
-bool MediationAdSdk::isAppOpenAdReady(const std::string& unit) { return isReady(&st().appOpen, unit); }
-void MediationAdSdk::showAppOpenAd(const std::string& unit) { show(&st().appOpen, unit); }
+void MediationAdSdk::loadInterstitial(const std::string& unit) {
+    load(&st().inter, unit);
+}
+bool MediationAdSdk::isInterstitialReady(const std::string& unit) {
+    return isReady(&st().inter, unit);
+}
+void MediationAdSdk::showInterstitial(const std::string& unit) {
+    show(&st().inter, unit);
+}
+void MediationAdSdk::loadRewardedAd(const std::string& unit) {
+    load(&st().reward, unit);
+}
+bool MediationAdSdk::isRewardedAdReady(const std::string& unit) {
+    return isReady(&st().reward, unit);
+}
+void MediationAdSdk::showRewardedAd(const std::string& unit) {
+    show(&st().reward, unit);
+}
+void MediationAdSdk::loadAppOpenAd(const std::string& unit) {
+    load(&st().appOpen, unit);
+}
+bool MediationAdSdk::isAppOpenAdReady(const std::string& unit) {
+    return isReady(&st().appOpen, unit);
+}
+void MediationAdSdk::showAppOpenAd(const std::string& unit) {
+    show(&st().appOpen, unit);
+}
 
 void MediationAdSdk::createBanner(const std::string& unit, BannerPosition) {
     st().bannerShown[unit] = true; // a created banner shows until hidden

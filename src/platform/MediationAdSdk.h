@@ -24,7 +24,7 @@
 namespace mk {
 
 class MediationAdSdk {
-public:
+  public:
     struct AdInfo {
         std::string adUnitIdentifier;
         std::string networkName;

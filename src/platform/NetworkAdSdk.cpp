@@ -27,13 +27,16 @@ void record(const std::string& kind, const std::string& unit, const std::string&
 }
 
 bool nextLoadFills(const std::string& kind) {
-    auto script = Settings::current().get<nlohmann::json>("ads.simulator." + kind + ".loads", nlohmann::json::array());
+    auto script =
+        Settings::current().get<nlohmann::json>("ads.simulator." + kind + ".loads", nlohmann::json::array());
     size_t& used = scripted()[kind];
     if (script.is_array() && used < script.size()) return script[used++] != "fail";
     return Settings::current().get<bool>("ads.simulator.fill", true);
 }
 
-double setting(const char* key, double def) { return std::max(0.0, Settings::current().get<double>(key, def)); }
+double setting(const char* key, double def) {
+    return std::max(0.0, Settings::current().get<double>(key, def));
+}
 
 NetworkAdSdk::AdValue paidValue() {
     double usd = Settings::current().get<double>("ads.simulator.revenue", 0.0015);
@@ -54,7 +57,9 @@ void NetworkAdSdk::initialize(std::function<void(const InitStatus&)> done) {
     });
 }
 
-void NetworkAdSdk::runOnMainThread(std::function<void()> fn) { Engine::current().post(std::move(fn)); }
+void NetworkAdSdk::runOnMainThread(std::function<void()> fn) {
+    Engine::current().post(std::move(fn));
+}
 
 NetworkAdSdk::BannerView::BannerView(std::string unit, AdPosition position)
     : unit_(std::move(unit)), position_(position) {}
@@ -81,9 +86,15 @@ void NetworkAdSdk::BannerView::hide() {
     visible_ = false;
     record("banner", unit_, "banner_hide");
 }
-void NetworkAdSdk::BannerView::setPosition(AdPosition position) { position_ = position; }
-float NetworkAdSdk::BannerView::widthInPixels() const { return static_cast<float>(Engine::current().screenWidth()); }
-float NetworkAdSdk::BannerView::heightInPixels() const { return 150.0f; }
+void NetworkAdSdk::BannerView::setPosition(AdPosition position) {
+    position_ = position;
+}
+float NetworkAdSdk::BannerView::widthInPixels() const {
+    return static_cast<float>(Engine::current().screenWidth());
+}
+float NetworkAdSdk::BannerView::heightInPixels() const {
+    return 150.0f;
+}
 
 NetworkAdSdk::FullScreenAd::FullScreenAd(std::string kind, std::string unit)
     : kind_(std::move(kind)), unit_(std::move(unit)) {}

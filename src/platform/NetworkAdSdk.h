@@ -11,7 +11,7 @@
 namespace mk {
 
 class NetworkAdSdk {
-public:
+  public:
     struct InitStatus {
         std::map<std::string, bool> adapters; // adapter name -> ready
         std::string text;
@@ -22,7 +22,15 @@ public:
         std::string currencyCode;
     };
     // Banner positions are numbered like the game's banner positions (Top 0 ... Center 6).
-    enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+    enum class AdPosition {
+        Top = 0,
+        Bottom = 1,
+        TopLeft = 2,
+        TopRight = 3,
+        BottomLeft = 4,
+        BottomRight = 5,
+        Center = 6
+    };
 
     static void setIosAppPauseOnBackground(bool pause);
     // `done` runs on the main thread after the init delay.
@@ -31,7 +39,7 @@ public:
     static void runOnMainThread(std::function<void()> fn);
 
     class BannerView {
-    public:
+      public:
         BannerView(std::string unit, AdPosition position);
         void loadAd(const AdRequest&);
         void show();
@@ -43,7 +51,7 @@ public:
         std::function<void()> onAdLoaded;
         std::function<void(const AdValue&)> onPaid;
 
-    private:
+      private:
         std::string unit_;
         AdPosition position_;
         bool visible_ = true;
@@ -52,7 +60,7 @@ public:
 
     // One full-screen ad (interstitial or rewarded) for a unit.
     class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-    public:
+      public:
         FullScreenAd(std::string kind, std::string unit);
         void loadAd(const AdRequest&);
         bool isLoaded() const { return loaded_; }
@@ -65,7 +73,7 @@ public:
         std::function<void(const std::string& reward)> onUserEarnedReward; // rewarded only
         std::function<void(const AdValue&)> onPaid;
 
-    private:
+      private:
         std::string kind_, unit_;
         bool loaded_ = false;
         bool destroyed_ = false;

@@ -27,14 +27,18 @@ void PushMessages::subscribe(std::function<void(const std::string&)> onToken,
 
 void PushMessages::deliverToken(const std::string& token) {
     auto list = subs().tokens;
-    for (auto& fn : list) Engine::guard("PushMessages.token", [&] { fn(token); });
+    for (auto& fn : list)
+        Engine::guard("PushMessages.token", [&] { fn(token); });
 }
 
 void PushMessages::deliverMessage(const std::string& from) {
     auto list = subs().messages;
-    for (auto& fn : list) Engine::guard("PushMessages.message", [&] { fn(from); });
+    for (auto& fn : list)
+        Engine::guard("PushMessages.message", [&] { fn(from); });
 }
 
-void PushMessages::reset() { subs() = Subs{}; }
+void PushMessages::reset() {
+    subs() = Subs{};
+}
 
 } // namespace mk

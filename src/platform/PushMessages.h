@@ -8,7 +8,7 @@
 namespace mk {
 
 class PushMessages {
-public:
+  public:
     static void subscribe(std::function<void(const std::string& token)> onToken,
                           std::function<void(const std::string& from)> onMessage);
     static void deliverToken(const std::string& token);

@@ -56,7 +56,8 @@ void RealtimeTimers::update() {
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) { return a.due < b.due; });
-    for (auto& e : due) Engine::guard("RealtimeTimers", e.fn);
+    for (auto& e : due)
+        Engine::guard("RealtimeTimers", e.fn);
 }
 
 } // namespace mk

@@ -12,7 +12,7 @@
 namespace mk {
 
 class RealtimeTimers : public Component {
-public:
+  public:
     // Calls fn once after `seconds` of real time; answers an id for cancel() (never 0).
     static uint64_t after(double seconds, std::function<void()> fn);
     // Drops a pending call; unknown or finished ids are ignored.
@@ -21,7 +21,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         double due;

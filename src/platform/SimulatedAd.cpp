@@ -56,14 +56,21 @@ SimulatedAd::View SimulatedAd::current() {
     v.showing = true;
     v.kind = s.kind;
     v.unit = s.unit;
-    if (Engine* e = Engine::currentOrNull()) v.secondsLeft = std::max(0.0, s.until - e->realtimeSinceStartup());
+    if (Engine* e = Engine::currentOrNull())
+        v.secondsLeft = std::max(0.0, s.until - e->realtimeSinceStartup());
     return v;
 }
 
-bool SimulatedAd::showing() { return showingAd().on; }
+bool SimulatedAd::showing() {
+    return showingAd().on;
+}
 
-void SimulatedAd::close() { finish(false); }
+void SimulatedAd::close() {
+    finish(false);
+}
 
-void SimulatedAd::reset() { showingAd() = Showing{}; }
+void SimulatedAd::reset() {
+    showingAd() = Showing{};
+}
 
 } // namespace mk

@@ -12,7 +12,7 @@
 namespace mk {
 
 class SimulatedAd {
-public:
+  public:
     struct View {
         bool showing = false;
         std::string kind;

@@ -13,7 +13,7 @@ using Tarvik::TarvikConfig;
 namespace {
 
 class AdsAdaptersTest : public sdktest::SdkFixture {
-protected:
+  protected:
     void SetUp() override {
         SdkFixture::SetUp();
         TarvikConfig::RuntimeInit(); // the shipped test identifiers
@@ -22,20 +22,24 @@ protected:
     }
     std::vector<std::string> retryLines() {
         std::vector<std::string> out;
-        for (const auto& l : logLines("MAX: Interstital load failed with error code NoFill\nRetrying in ")) out.push_back(l.substr(l.find("in ") + 3));
+        for (const auto& l : logLines("MAX: Interstital load failed with error code NoFill\nRetrying in "))
+            out.push_back(l.substr(l.find("in ") + 3));
         return out;
     }
 };
 
 TEST_F(AdsAdaptersTest, InterstitialLoadFailuresBackOffAndASuccessRestartsAt2) {
-    setting("ads.simulator.interstitial.loads", json::array({"fail", "fail", "fail", "fail", "fail", "fail", "fail", "fill", "fail"}));
+    setting("ads.simulator.interstitial.loads",
+            json::array({"fail", "fail", "fail", "fail", "fail", "fail", "fail", "fill", "fail"}));
     Tarvik::AdsMax max;
     advance(0.5 + 1); // init, first load fails
     // Failures at 1.5 s, then each retry starts after its delay and takes 1 s to fail.
     double t = 1.5;
-    for (double d : {2, 4, 8, 16, 32, 64}) t += d + 1;
+    for (double d : {2, 4, 8, 16, 32, 64})
+        t += d + 1;
     advance(t - 1.5 + 0.5); // the 7th failure has happened (timers fire on frame boundaries)
-    EXPECT_EQ(retryLines(), (std::vector<std::string>{"2s...", "4s...", "8s...", "16s...", "32s...", "64s...", "64s..."}));
+    EXPECT_EQ(retryLines(),
+              (std::vector<std::string>{"2s...", "4s...", "8s...", "16s...", "32s...", "64s...", "64s..."}));
     EXPECT_EQ(max._interstitialRetryAttempt, 7);
     advance(64 + 1.5);
     EXPECT_TRUE(max.IsInterstitialReady());
@@ -85,9 +89,11 @@ TEST_F(AdsAdaptersTest, EveryPaidImpressionIsReportedOnceToEachService) {
     advance(5.1);
     auto impressions = events({{"service", "analytics"}, {"name", "ad_impression"}});
     ASSERT_EQ(impressions.size(), 1u);
-    EXPECT_EQ(impressions[0]["params"],
-              json::parse(R"([["ad_platform","AppLovin"],["ad_source","Simulator"],["ad_unit_name","0000000000000a01"],)"
-                          R"(["ad_format","INTER"],["value",0.0015],["currency","USD"]])"));
+    EXPECT_EQ(
+        impressions[0]["params"],
+        json::parse(
+            R"([["ad_platform","AppLovin"],["ad_source","Simulator"],["ad_unit_name","0000000000000a01"],)"
+            R"(["ad_format","INTER"],["value",0.0015],["currency","USD"]])"));
     auto revenue = events({{"service", "attribution"}, {"name", "ad_revenue"}});
     ASSERT_EQ(revenue.size(), 1u);
     EXPECT_EQ(revenue[0]["params"][0], json::parse(R"(["source","applovin_max_sdk"])"));
@@ -97,7 +103,8 @@ TEST_F(AdsAdaptersTest, AdmobPaidRevenueIsConvertedFromMicros) {
     Tarvik::AdsAdmob::LogAdRevenueAdmob({12345, "EUR"});
     auto revenue = events({{"service", "attribution"}, {"name", "ad_revenue"}});
     ASSERT_EQ(revenue.size(), 1u);
-    EXPECT_EQ(revenue[0]["params"], json::parse(R"([["source","admob_sdk"],["revenue",0.012345],["currency","EUR"]])"));
+    EXPECT_EQ(revenue[0]["params"],
+              json::parse(R"([["source","admob_sdk"],["revenue",0.012345],["currency","EUR"]])"));
 }
 
 TEST_F(AdsAdaptersTest, AdmobRewardedCloseAnswers100msLater) {

@@ -29,9 +29,9 @@ TEST(TarvikConfigTest, LinesThatSplitInTwoAtEqualsSetFields) {
         {"freeAds=true", true, "", 36},
         {"  freeAds   =   true  ", true, "", 36},
         {"freeAds = true\r\nmaxSdkKey = k1\r\n", true, "k1", 36},
-        {"freeAds true", false, "", 36},               // no "=": skipped
+        {"freeAds true", false, "", 36},                 // no "=": skipped
         {"maxSdkKey = a=b\nfreeAds=true", true, "", 36}, // two "=": skipped, the next line still counts
-        {"\n\n   \nfreeAds=false\n", false, "", 36},      // blank lines
+        {"\n\n   \nfreeAds=false\n", false, "", 36},     // blank lines
         {"noSuchField = 1\nalsoNot = x", false, "", 36}, // names of no field leave the defaults
         {"tarvikAppId = 101\nmaxSdkKey=", false, "", 101},
         {"", false, "", 36},
@@ -66,14 +66,16 @@ TEST(TarvikConfigTest, DuplicateOrBadValueEndsTheReadKeepingEarlierLines) {
 TEST(TarvikConfigTest, BuiltInIdentifiersAreEmpty) {
     TarvikConfig c;
     EXPECT_EQ(c.tarvikAppId, 36);
-    for (const std::string* s : {&c.maxSdkKey, &c.maxInterstitial, &c.maxRewarded, &c.maxBannerBottom, &c.maxAppOpen,
-                                 &c.admobInterstitial, &c.adjustAppToken, &c.adjustEventShowInterstitial})
+    for (const std::string* s :
+         {&c.maxSdkKey, &c.maxInterstitial, &c.maxRewarded, &c.maxBannerBottom, &c.maxAppOpen,
+          &c.admobInterstitial, &c.adjustAppToken, &c.adjustEventShowInterstitial})
         EXPECT_TRUE(s->empty());
 }
 
 TEST(AdsConfigTest, JsonOverlaysDefaultsAndListsReplaceWhole) {
     std::string error;
-    auto c = AdsConfig::FromJson(R"({"timeStartToShowBanner": 12, "listTimeStartToShowInterstitial": [30]})", error);
+    auto c = AdsConfig::FromJson(R"({"timeStartToShowBanner": 12, "listTimeStartToShowInterstitial": [30]})",
+                                 error);
     ASSERT_TRUE(c) << error;
     EXPECT_FLOAT_EQ(c->timeStartToShowBanner, 12);
     EXPECT_EQ(c->listTimeStartToShowInterstitial, std::vector<float>{30});
@@ -115,13 +117,16 @@ TEST(RemoteConfigTest, InterstitialGapByTier) {
         double elapsed;
         float start, gap;
     } cases[] = {
-        {"{}", 100, 60, 60},  // not above 300: no tier matched
-        {"{}", 300, 60, 60},  // strictly greater only
-        {"{}", 400, 60, 22},  // above 300: the last gap
-        {R"({"listTimeStartToShowInterstitial": [15]})", 1000, 15, 60},  // one element: never a tier
-        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 30]})", 150, 10, 30},
-        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 30]})", 250, 10, 30},
-        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 40, 30]})", 150, 10, 40},
+        {"{}", 100, 60, 60},                                            // not above 300: no tier matched
+        {"{}", 300, 60, 60},                                            // strictly greater only
+        {"{}", 400, 60, 22},                                            // above 300: the last gap
+        {R"({"listTimeStartToShowInterstitial": [15]})", 1000, 15, 60}, // one element: never a tier
+        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 30]})",
+         150, 10, 30},
+        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 30]})",
+         250, 10, 30},
+        {R"({"listTimeStartToShowInterstitial": [10, 100, 200], "listTimeBetweenShowInterstitial": [50, 40, 30]})",
+         150, 10, 40},
         {R"({"listTimeStartToShowInterstitial": [], "listTimeBetweenShowInterstitial": [5]})", 1000, 60, 60},
     };
     for (const auto& c : cases) {
@@ -134,7 +139,8 @@ TEST(RemoteConfigTest, InterstitialGapByTier) {
 
 TEST(RemoteConfigTest, ValuesNameFieldsOthersIgnoredBadNumberRefused) {
     std::string error;
-    auto r = RemoteConfig::FromValues({{"appVersion", "7"}, {"levelOrder", "A,B"}, {"somethingElse", "x"}}, error);
+    auto r =
+        RemoteConfig::FromValues({{"appVersion", "7"}, {"levelOrder", "A,B"}, {"somethingElse", "x"}}, error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->appVersion, 7);
     EXPECT_EQ(r->levelOrder, "A,B");

@@ -46,7 +46,7 @@ inline void resetSdkStatics() {
 }
 
 class SdkFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mk::Log::setStderr(false);
         resetSdkStatics();
@@ -66,7 +66,9 @@ protected:
         mk::PrefStore::setCurrent(nullptr);
     }
 
-    void setting(const std::string& key, nlohmann::json value) { mk::Settings::current().set(key, std::move(value)); }
+    void setting(const std::string& key, nlohmann::json value) {
+        mk::Settings::current().set(key, std::move(value));
+    }
 
     // Launch through the shipped Splash scene (configuration read first, as at application start).
     void launch() {
@@ -82,14 +84,16 @@ protected:
     void frame() { engine->frame(1.0 / 60.0); }
     void advance(double seconds) {
         int n = int(seconds * 60.0 + 0.5);
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
 
     std::vector<nlohmann::json> events(const nlohmann::json& match) const {
         std::vector<nlohmann::json> out;
         for (const auto& e : mk::OutsideEvents::all()) {
             bool all = true;
-            for (auto it = match.begin(); it != match.end(); ++it) all = all && e.contains(it.key()) && e[it.key()] == it.value();
+            for (auto it = match.begin(); it != match.end(); ++it)
+                all = all && e.contains(it.key()) && e[it.key()] == it.value();
             if (all) out.push_back(e);
         }
         return out;

@@ -14,7 +14,7 @@ using Tarvik::TarvikAdsSdk;
 namespace {
 
 class TarvikAdsSdkTest : public sdktest::SdkFixture {
-protected:
+  protected:
     // Launch, let the ads load and the first 3 s of event throttling pass, and put the first open
     // `secondsSinceFirstOpen` before now.
     void launchAt(int64_t secondsSinceFirstOpen) {
@@ -25,7 +25,9 @@ protected:
         elapsed(secondsSinceFirstOpen);
     }
     // From now on the elapsed time since the first open reads `seconds` (whole seconds, as the cap does).
-    void elapsed(int64_t seconds) { Tarvik::TarvikSdk::timeFirstOpen = Tarvik::AppUtils::CurrentTimeSeconds() - seconds; }
+    void elapsed(int64_t seconds) {
+        Tarvik::TarvikSdk::timeFirstOpen = Tarvik::AppUtils::CurrentTimeSeconds() - seconds;
+    }
     bool capping() {
         bool before = mk::SimulatedAd::showing();
         AdsController::instance->showAdsInterCapping();
@@ -38,7 +40,9 @@ protected:
         advance(5.1);
         ASSERT_FALSE(mk::SimulatedAd::showing());
     }
-    std::vector<std::string> gapLines() { return logLines("Interstitial not show: Time diff to last interstitial show time is not enough "); }
+    std::vector<std::string> gapLines() {
+        return logLines("Interstitial not show: Time diff to last interstitial show time is not enough ");
+    }
 };
 
 TEST_F(TarvikAdsSdkTest, StartDelayBlocksSilentlyAt59Seconds) {
@@ -115,7 +119,8 @@ TEST_F(TarvikAdsSdkTest, AppOpenOnResumeRespectsThe30SecondGap) {
     engine->sendApplicationPause(false);
     ASSERT_TRUE(mk::SimulatedAd::showing());
     EXPECT_EQ(mk::SimulatedAd::current().kind, "app_open");
-    EXPECT_TRUE(events({{"name", "log_ads"}, {"params", json::array({json::array({"type", "OPEN_ADS"})})}}).empty());
+    EXPECT_TRUE(
+        events({{"name", "log_ads"}, {"params", json::array({json::array({"type", "OPEN_ADS"})})}}).empty());
 }
 
 TEST_F(TarvikAdsSdkTest, FreeAdsGrantsWithoutShowingOrLogging) {
@@ -156,7 +161,12 @@ TEST_F(TarvikAdsSdkTest, WithoutAnAdapterRequestsAnswerSafely) {
     firstOpenedAgo(1000);
     bool answered = false, granted = true;
     EXPECT_FALSE(TarvikAdsSdk::ShowInterstitial("InterCapping", {}));
-    TarvikAdsSdk::ShowRewarded([&](bool ok) { answered = true; granted = ok; }, "unlock", {});
+    TarvikAdsSdk::ShowRewarded(
+        [&](bool ok) {
+            answered = true;
+            granted = ok;
+        },
+        "unlock", {});
     TarvikAdsSdk::ShowAppOpen();
     TarvikAdsSdk::ShowBanner(Tarvik::AdsBannerPosition::Top);
     EXPECT_TRUE(answered);

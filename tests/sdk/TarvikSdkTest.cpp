@@ -22,8 +22,8 @@ TEST_F(TarvikSdkTest, SplashStartsTheServicesInOrderAndSwitchesAfterLoading) {
     launch();
     EXPECT_TRUE(TarvikSdk::isInitialized);
     EXPECT_TRUE(Tarvik::FirebaseManager::firebaseInitialized);
-    for (const char* line : {"InitAdjust", "InitFirebase", "InitFirebase Success: Available", "InitRemoteConfig",
-                             "Firebase Fetching Data..."})
+    for (const char* line : {"InitAdjust", "InitFirebase", "InitFirebase Success: Available",
+                             "InitRemoteConfig", "Firebase Fetching Data..."})
         EXPECT_EQ(logLines(line).size() >= 1, true) << line;
     EXPECT_EQ(events({{"service", "attribution"}, {"name", "start"}}).size(), 1u);
     EXPECT_EQ(events({{"service", "analytics"}, {"name", "login"}}).size(), 1u);
@@ -79,15 +79,19 @@ TEST_F(TarvikSdkTest, LogPlayThrottleDropsButCounts) {
 TEST_F(TarvikSdkTest, FinishedLevelReachesAnalyticsWithParametersInOrder) {
     launch();
     advance(3.5);
-    TarvikSdk::LogPlay(GameLoggerLevelPlayState::WIN,
-                       {std::string("levelName"), std::string("Mermaid"), std::string("isFinishedThisLevel"), true});
+    TarvikSdk::LogPlay(GameLoggerLevelPlayState::WIN, {std::string("levelName"), std::string("Mermaid"),
+                                                       std::string("isFinishedThisLevel"), true});
     auto sent = events({{"service", "analytics"}, {"name", "log_play"}});
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["params"],
-              json::parse(R"([["levelName","Mermaid"],["isFinishedThisLevel","True"],["countPlay",0],["state","WIN"]])"));
+    EXPECT_EQ(
+        sent[0]["params"],
+        json::parse(
+            R"([["levelName","Mermaid"],["isFinishedThisLevel","True"],["countPlay",0],["state","WIN"]])"));
     auto line = logLines("TarvikLogger: eventName=log_play");
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_EQ(line[0], R"(TarvikLogger: eventName=log_play, params=["levelName","Mermaid","isFinishedThisLevel",true,"countPlay",0,"state","WIN"])");
+    EXPECT_EQ(
+        line[0],
+        R"(TarvikLogger: eventName=log_play, params=["levelName","Mermaid","isFinishedThisLevel",true,"countPlay",0,"state","WIN"])");
 }
 
 TEST_F(TarvikSdkTest, LogAdsThrottleAndServiceEvents) {
@@ -110,7 +114,8 @@ TEST_F(TarvikSdkTest, LogAdsThrottleAndServiceEvents) {
     ASSERT_EQ(logAds.size(), 2u);
     EXPECT_EQ(logAds[1]["params"],
               json::parse(R"([["type","REWARDED"],["state","FAIL"],["placement","item"],["countPlay",0]])"));
-    EXPECT_EQ(events({{"service", "attribution"}, {"name", "event"}}).size(), 1u) << "FAIL sends only log_ads";
+    EXPECT_EQ(events({{"service", "attribution"}, {"name", "event"}}).size(), 1u)
+        << "FAIL sends only log_ads";
 }
 
 TEST_F(TarvikSdkTest, OddParameterListGoesWithoutParameters) {
@@ -130,7 +135,9 @@ TEST_F(TarvikSdkTest, StateTextsAreTheDeclaredNames) {
 }
 
 TEST_F(TarvikSdkTest, RemoteConfigArrivesAfterTheFetchDelayOnTheMainThread) {
-    setting("remoteConfig.values", {{"levelOrder", "Mermaid,TheNun"}, {"appVersion", 3}, {"unknownKey", "x"},
+    setting("remoteConfig.values", {{"levelOrder", "Mermaid,TheNun"},
+                                    {"appVersion", 3},
+                                    {"unknownKey", "x"},
                                     {"adsConfigStr", R"({"listTimeStartToShowInterstitial":[5]})"}});
     setting("remoteConfig.fetchDelay", 1.0);
     launch();

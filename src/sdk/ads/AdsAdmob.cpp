@@ -57,7 +57,8 @@ void AdsAdmob::LoadBannerAd() {
     std::weak_ptr<AdsAdmob*> weak = self_;
     _banner->onAdLoaded = [weak] {
         if (auto p = weak.lock())
-            for (auto& l : std::vector((*p)->_onBannerLoaded)) l();
+            for (auto& l : std::vector((*p)->_onBannerLoaded))
+                l();
     };
     _banner->loadAd({});
     _banner->hide();
@@ -83,7 +84,8 @@ void AdsAdmob::LoadInterstitialAd() {
         AdsAdmob& self = **p;
         if (++self._interstitalLoadAttemp > s_reloadMaxAttemp) return;
         RealtimeTimers::cancel(self._interstitalTween);
-        self._interstitalTween = RealtimeTimers::after(s_reloadInterval, self.later(&AdsAdmob::LoadInterstitialAd));
+        self._interstitalTween =
+            RealtimeTimers::after(s_reloadInterval, self.later(&AdsAdmob::LoadInterstitialAd));
     };
     ad.onAdClosed = [weak] {
         auto p = weak.lock();
@@ -177,8 +179,12 @@ void AdsAdmob::ShowBanner() {
 void AdsAdmob::HideBanner() {
     if (_banner) _banner->hide();
 }
-bool AdsAdmob::IsRewardedReady() { return _rewardedAd && _rewardedAd->isLoaded(); }
-bool AdsAdmob::IsInterstitialReady() { return _interstitialAd && _interstitialAd->isLoaded(); }
+bool AdsAdmob::IsRewardedReady() {
+    return _rewardedAd && _rewardedAd->isLoaded();
+}
+bool AdsAdmob::IsInterstitialReady() {
+    return _interstitialAd && _interstitialAd->isLoaded();
+}
 std::pair<float, float> AdsAdmob::GetBannerSize() {
     if (!_banner) return {0, 0};
     return {_banner->widthInPixels(), _banner->heightInPixels()};

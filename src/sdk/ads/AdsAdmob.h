@@ -14,7 +14,7 @@
 namespace Tarvik {
 
 class AdsAdmob : public IAdsManager {
-public:
+  public:
     static constexpr float s_callbackDelay = 0.1f;
     static constexpr mk::NetworkAdSdk::AdPosition s_bannerPosition = mk::NetworkAdSdk::AdPosition::Bottom;
     // A failed load is tried again after s_reloadInterval seconds, at most s_reloadMaxAttemp times in a row.
@@ -24,7 +24,9 @@ public:
     AdsAdmob();
     ~AdsAdmob() override;
 
-    void ConstructPaidCallback(std::function<void(int64_t, const std::string&)> onPaid) override { _onPaid = std::move(onPaid); }
+    void ConstructPaidCallback(std::function<void(int64_t, const std::string&)> onPaid) override {
+        _onPaid = std::move(onPaid);
+    }
     void ConstructBannerLoadedCallback(std::function<void()> onLoaded) override;
     void ShowAppOpen(std::function<void()>) override {}
     void ShowInterstitial(std::function<void()> onClosed) override;
@@ -42,7 +44,7 @@ public:
     int _interstitalLoadAttemp = 0;
     int _rewardedLoadAttemp = 0;
 
-private:
+  private:
     void MobileAds_OnInitComplete(const mk::NetworkAdSdk::InitStatus& status);
     void LoadBannerAd();
     void LoadInterstitialAd();

@@ -10,7 +10,7 @@
 namespace Tarvik {
 
 class AdsConfig {
-public:
+  public:
     float timeStartToShowBanner = 0;
     float timeStartToShowAppOpen = 0;
     float levelStartToShowBanner = 0;

@@ -12,7 +12,7 @@
 namespace Tarvik {
 
 class AdsController : public mk::Component {
-public:
+  public:
     static mk::Ref<AdsController> instance;
     // The selected level (selectedLevelID, selectedLevelName) of the game's GameManager, read at
     // each placement call. The game layer sets it; unset means no level is known.
@@ -29,7 +29,8 @@ public:
     void showAdsInterEnding();
     void showBannerBottom();
     void hideBanner();
-    void showReward(std::function<void(bool)> onReward, const std::string& placement, const KeyValues& parameters);
+    void showReward(std::function<void(bool)> onReward, const std::string& placement,
+                    const KeyValues& parameters);
     void showLogPlay(GameLoggerLevelPlayState state, const KeyValues& keyValues);
     void setIsShowAds(bool isShow) { isShowAds = isShow; }
     bool getIsShowAds() const { return isShowAds; }

@@ -15,7 +15,11 @@ void AdsDebug::ShowRewarded(std::function<void(bool)> onReward) {
     mk::Log::debug("Ads: Show reward called");
     if (onReward) onReward(true);
 }
-void AdsDebug::ShowBanner() { mk::Log::debug("Ads: Show banner called"); }
-void AdsDebug::HideBanner() { mk::Log::debug("Ads: Hide banner called"); }
+void AdsDebug::ShowBanner() {
+    mk::Log::debug("Ads: Show banner called");
+}
+void AdsDebug::HideBanner() {
+    mk::Log::debug("Ads: Hide banner called");
+}
 
 } // namespace Tarvik

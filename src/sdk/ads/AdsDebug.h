@@ -5,7 +5,7 @@
 namespace Tarvik {
 
 class AdsDebug : public IAdsManager {
-public:
+  public:
     void ConstructPaidCallback(std::function<void(int64_t, const std::string&)>) override {}
     void ConstructBannerLoadedCallback(std::function<void()>) override {}
     // No app-open ad exists here: the request completes at once.

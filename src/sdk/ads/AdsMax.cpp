@@ -15,14 +15,17 @@ namespace Tarvik {
 using mk::MediationAdSdk;
 
 template <class... A>
-std::function<void(const std::string&, const A&...)> AdsMax::bind(void (AdsMax::*fn)(const std::string&, const A&...)) {
+std::function<void(const std::string&, const A&...)> AdsMax::bind(void (AdsMax::*fn)(const std::string&,
+                                                                                     const A&...)) {
     std::weak_ptr<AdsMax*> weak = self_;
     return [weak, fn](const std::string& unit, const A&... args) {
         if (auto p = weak.lock()) ((*p)->*fn)(unit, args...);
     };
 }
 
-double AdsMax::RetryDelay(int attempt) { return std::pow(2.0, std::min(6, std::max(0, attempt))); }
+double AdsMax::RetryDelay(int attempt) {
+    return std::pow(2.0, std::min(6, std::max(0, attempt)));
+}
 
 AdsMax::AdsMax() : self_(std::make_shared<AdsMax*>(this)) {
     const TarvikConfig& c = TarvikConfig::CONFIG;
@@ -142,8 +145,12 @@ void AdsMax::Rewarded_OnAdDisplayFailed(const std::string&, const Error& error) 
     LoadRewarded();
 }
 
-void AdsMax::Rewarded_OnAdDisplayed(const std::string&, const Info&) { mk::Log::debug("MAX: Rewarded Video displayed"); }
-void AdsMax::Rewarded_OnAdClicked(const std::string&, const Info&) { mk::Log::debug("MAX: Rewarded video clicked"); }
+void AdsMax::Rewarded_OnAdDisplayed(const std::string&, const Info&) {
+    mk::Log::debug("MAX: Rewarded Video displayed");
+}
+void AdsMax::Rewarded_OnAdClicked(const std::string&, const Info&) {
+    mk::Log::debug("MAX: Rewarded video clicked");
+}
 
 void AdsMax::Rewarded_OnAdReceivedReward(const std::string&, const MediationAdSdk::Reward&, const Info&) {
     mk::Log::debug("Rewarded Video received reward");
@@ -164,7 +171,8 @@ void AdsMax::InitializeBanner() {
     n.loadFailed.push_back(bind(&AdsMax::Banner_OnAdLoadFailed));
     n.clicked.push_back(bind(&AdsMax::Banner_OnAdClicked));
     const TarvikConfig& c = TarvikConfig::CONFIG;
-    if (hasBottomBanner) MediationAdSdk::createBanner(c.maxBannerBottom, MediationAdSdk::BannerPosition::BottomCenter);
+    if (hasBottomBanner)
+        MediationAdSdk::createBanner(c.maxBannerBottom, MediationAdSdk::BannerPosition::BottomCenter);
     if (hasTopBanner) MediationAdSdk::createBanner(c.maxBannerTop, MediationAdSdk::BannerPosition::TopCenter);
     if (hasBottomBanner) MediationAdSdk::setBannerBackgroundColor(c.maxBannerBottom, 0, 0, 0, 0);
     if (hasTopBanner) MediationAdSdk::setBannerBackgroundColor(c.maxBannerTop, 0, 0, 0, 0);
@@ -180,7 +188,9 @@ void AdsMax::Banner_OnAdLoaded(const std::string&, const Info&) {
 void AdsMax::Banner_OnAdLoadFailed(const std::string&, const Error& error) {
     mk::Log::debug("MAX: Banner ad failed to load with error code " + error.codeName);
 }
-void AdsMax::Banner_OnAdClicked(const std::string&, const Info&) { mk::Log::debug("MAX: Banner ad clicked"); }
+void AdsMax::Banner_OnAdClicked(const std::string&, const Info&) {
+    mk::Log::debug("MAX: Banner ad clicked");
+}
 
 // ---- app-open ----
 
@@ -224,8 +234,10 @@ void AdsMax::ShowRewarded(std::function<void(bool)> onRewarded) {
 }
 
 void AdsMax::SetBannerPosition(AdsBannerPosition position) {
-    if (position == AdsBannerPosition::Top) _bannerID = TarvikConfig::CONFIG.maxBannerTop;
-    else if (position == AdsBannerPosition::Bottom) _bannerID = TarvikConfig::CONFIG.maxBannerBottom;
+    if (position == AdsBannerPosition::Top)
+        _bannerID = TarvikConfig::CONFIG.maxBannerTop;
+    else if (position == AdsBannerPosition::Bottom)
+        _bannerID = TarvikConfig::CONFIG.maxBannerBottom;
 }
 
 void AdsMax::ShowBanner() {
@@ -236,8 +248,12 @@ void AdsMax::HideBanner() {
     if (!_bannerID.empty()) MediationAdSdk::hideBanner(_bannerID);
 }
 
-bool AdsMax::IsRewardedReady() { return MediationAdSdk::isRewardedAdReady(TarvikConfig::CONFIG.maxRewarded); }
-bool AdsMax::IsInterstitialReady() { return MediationAdSdk::isInterstitialReady(TarvikConfig::CONFIG.maxInterstitial); }
+bool AdsMax::IsRewardedReady() {
+    return MediationAdSdk::isRewardedAdReady(TarvikConfig::CONFIG.maxRewarded);
+}
+bool AdsMax::IsInterstitialReady() {
+    return MediationAdSdk::isInterstitialReady(TarvikConfig::CONFIG.maxInterstitial);
+}
 
 std::pair<float, float> AdsMax::GetBannerSize() {
     return MediationAdSdk::isTablet() ? std::pair<float, float>{728, 90} : std::pair<float, float>{320, 50};

@@ -13,12 +13,14 @@
 namespace Tarvik {
 
 class AdsMax : public IAdsManager {
-public:
+  public:
     AdsMax();
     ~AdsMax() override;
 
     void ConstructPaidCallback(std::function<void(int64_t, const std::string&)>) override {}
-    void ConstructBannerLoadedCallback(std::function<void()> onLoaded) override { _onBannerLoaded = std::move(onLoaded); }
+    void ConstructBannerLoadedCallback(std::function<void()> onLoaded) override {
+        _onBannerLoaded = std::move(onLoaded);
+    }
     void ShowAppOpen(std::function<void()> onClosed) override;
     void ShowInterstitial(std::function<void()> onClosed) override;
     void ShowRewarded(std::function<void(bool)> onRewarded) override;
@@ -41,7 +43,7 @@ public:
     bool hasTopBanner = false;
     bool hasBottomBanner = false;
 
-private:
+  private:
     using Info = mk::MediationAdSdk::AdInfo;
     using Error = mk::MediationAdSdk::ErrorInfo;
     void OnSdkInitialized();
@@ -70,7 +72,8 @@ private:
     static void LogAdRevenueMax(const Info& impression);
 
     template <class... A>
-    std::function<void(const std::string&, const A&...)> bind(void (AdsMax::*fn)(const std::string&, const A&...));
+    std::function<void(const std::string&, const A&...)> bind(void (AdsMax::*fn)(const std::string&,
+                                                                                 const A&...));
 
     std::function<void()> _onInterstitialClosed;
     std::function<void(bool)> _onRewardedClosed;

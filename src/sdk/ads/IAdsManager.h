@@ -10,7 +10,7 @@
 namespace Tarvik {
 
 class IAdsManager {
-public:
+  public:
     virtual ~IAdsManager() = default;
     virtual void ConstructPaidCallback(std::function<void(int64_t, const std::string&)> onPaid) = 0;
     virtual void ConstructBannerLoadedCallback(std::function<void()> onLoaded) = 0;

@@ -85,8 +85,12 @@ bool TarvikAdsSdk::ShowInterstitial(const std::string& placement, const KeyValue
     return true;
 }
 
-bool TarvikAdsSdk::IsInterstitialReady() { return s_adsManager && s_adsManager->IsInterstitialReady(); }
-bool TarvikAdsSdk::IsRewardedReady() { return s_adsManager && s_adsManager->IsRewardedReady(); }
+bool TarvikAdsSdk::IsInterstitialReady() {
+    return s_adsManager && s_adsManager->IsInterstitialReady();
+}
+bool TarvikAdsSdk::IsRewardedReady() {
+    return s_adsManager && s_adsManager->IsRewardedReady();
+}
 
 void TarvikAdsSdk::ShowRewarded(std::function<void(bool)> onReward, const std::string& placement,
                                 const KeyValues& parameters) {
@@ -105,8 +109,9 @@ void TarvikAdsSdk::ShowRewarded(std::function<void(bool)> onReward, const std::s
     s_lastTimeShowInter = now();
     s_adsManager->ShowRewarded([onReward = std::move(onReward), placement, parameters](bool success) {
         request("rewarded", placement, success ? "rewarded" : "not_rewarded");
-        TarvikSdk::LogAds(GameLoggerAdsType::REWARDED, success ? GameLoggerAdsState::COMPLETE : GameLoggerAdsState::FAIL,
-                          placement, parameters);
+        TarvikSdk::LogAds(GameLoggerAdsType::REWARDED,
+                          success ? GameLoggerAdsState::COMPLETE : GameLoggerAdsState::FAIL, placement,
+                          parameters);
         if (onReward) onReward(success);
         s_lastTimeShowInter = now();
     });

@@ -14,7 +14,7 @@
 namespace Tarvik {
 
 class TarvikAdsSdk {
-public:
+  public:
     static std::unique_ptr<IAdsManager> s_adsManager;
     static double s_lastTimeShowInter;
     static bool _isRemoveAds;
@@ -25,7 +25,8 @@ public:
     static bool IsInterstitialOKToShow();
     static bool IsInterstitialReady();
     static bool IsRewardedReady();
-    static void ShowRewarded(std::function<void(bool)> onReward, const std::string& placement, const KeyValues& parameters);
+    static void ShowRewarded(std::function<void(bool)> onReward, const std::string& placement,
+                             const KeyValues& parameters);
     static void ShowAppOpen(std::function<void()> actionComplete = {});
     static void ShowBanner(AdsBannerPosition position);
     static void HideBanner();

@@ -5,7 +5,7 @@
 namespace Tarvik {
 
 class TarvikAppOpenManager : public mk::Component {
-public:
+  public:
     static mk::Ref<TarvikAppOpenManager> INSTANCE;
     void awake() override;
     void onApplicationPause(bool paused) override;

@@ -5,13 +5,14 @@
 
 namespace Tarvik {
 
-MK_COMPONENT(AdjustLogger, .custom("eventToTokens", [](AdjustLogger& l, const nlohmann::json& j, mk::FieldContext& ctx) {
-    if (!j.is_object()) ctx.fail("expected an object of event name -> token");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_string()) ctx.fail("token of \"" + it.key() + "\" must be a string");
-        l.eventToTokens[it.key()] = it.value().get<std::string>();
-    }
-}));
+MK_COMPONENT(AdjustLogger,
+             .custom("eventToTokens", [](AdjustLogger& l, const nlohmann::json& j, mk::FieldContext& ctx) {
+                 if (!j.is_object()) ctx.fail("expected an object of event name -> token");
+                 for (auto it = j.begin(); it != j.end(); ++it) {
+                     if (!it.value().is_string()) ctx.fail("token of \"" + it.key() + "\" must be a string");
+                     l.eventToTokens[it.key()] = it.value().get<std::string>();
+                 }
+             }));
 
 mk::Ref<AdjustLogger> AdjustLogger::Instance;
 
@@ -20,8 +21,7 @@ void AdjustLogger::awake() {
 }
 
 namespace {
-template <class T>
-void addPairs(T& target, const KeyValues& list) {
+template <class T> void addPairs(T& target, const KeyValues& list) {
     if (list.empty() || list.size() % 2 != 0) return;
     for (size_t i = 0; i + 1 < list.size(); i += 2)
         target.addCallbackParameter(ILogger::textOf(list[i]), ILogger::textOf(list[i + 1]));

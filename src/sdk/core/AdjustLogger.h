@@ -9,7 +9,7 @@
 namespace Tarvik {
 
 class AdjustLogger : public mk::Component, public ILogger {
-public:
+  public:
     static constexpr const char* IN_APP_PURCHASE = "in_app_purchase";
     static mk::Ref<AdjustLogger> Instance;
 

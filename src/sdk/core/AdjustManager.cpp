@@ -13,8 +13,8 @@ using mk::AttributionService;
 void AdjustManager::Init() {
     mk::Log::debug("InitAdjust");
     const TarvikConfig& c = TarvikConfig::CONFIG;
-    if (c.adjustAppToken.empty() || c.adjustEventShowInterstitial.empty() || c.adjustEventShowRewarded.empty() ||
-        c.adjustEventCompleteRewarded.empty())
+    if (c.adjustAppToken.empty() || c.adjustEventShowInterstitial.empty() ||
+        c.adjustEventShowRewarded.empty() || c.adjustEventCompleteRewarded.empty())
         throw std::runtime_error("You mush config Adjust in TarvikConfig class");
     AttributionService::start(c.adjustAppToken, AttributionService::Environment::Production,
                               AttributionService::LogLevel::Suppress);
@@ -29,9 +29,15 @@ void track(const std::string& token) {
 }
 } // namespace
 
-void AdjustManager::ShowInterstitial() { track(TarvikConfig::CONFIG.adjustEventShowInterstitial); }
-void AdjustManager::ShowRewarded() { track(TarvikConfig::CONFIG.adjustEventShowRewarded); }
-void AdjustManager::CompleteRewarded() { track(TarvikConfig::CONFIG.adjustEventCompleteRewarded); }
+void AdjustManager::ShowInterstitial() {
+    track(TarvikConfig::CONFIG.adjustEventShowInterstitial);
+}
+void AdjustManager::ShowRewarded() {
+    track(TarvikConfig::CONFIG.adjustEventShowRewarded);
+}
+void AdjustManager::CompleteRewarded() {
+    track(TarvikConfig::CONFIG.adjustEventCompleteRewarded);
+}
 
 void AdjustManager::LogIAPRevenue(double localizedPrice, const std::string& isoCurrencyCode) {
     AttributionService::Event e;

@@ -5,7 +5,7 @@
 namespace Tarvik {
 
 class AdjustManager {
-public:
+  public:
     // Starts the attribution service; throws std::runtime_error when the app token or one of the
     // three ad event tokens is not configured.
     static void Init();

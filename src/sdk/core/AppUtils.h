@@ -5,7 +5,7 @@
 namespace Tarvik {
 
 class AppUtils {
-public:
+  public:
     // Milliseconds since 1970-01-01 00:00:00 UTC.
     static int64_t CurrentTimeMiliseconds();
     // CurrentTimeMiliseconds() / 1000 (integer division).

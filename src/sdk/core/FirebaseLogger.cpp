@@ -17,11 +17,16 @@ void FirebaseLogger::Log(const std::string& eventName, const KeyValues& paramete
         mk::AnalyticsService::Parameter p;
         p.name = ILogger::textOf(parameters[i]);
         const ParamValue& v = parameters[i + 1];
-        if (auto* a = std::get_if<int32_t>(&v)) p.value = int64_t{*a};
-        else if (auto* b = std::get_if<int64_t>(&v)) p.value = *b;
-        else if (auto* f = std::get_if<float>(&v)) p.value = double{*f};
-        else if (auto* d = std::get_if<double>(&v)) p.value = *d;
-        else p.value = ILogger::textOf(v);
+        if (auto* a = std::get_if<int32_t>(&v))
+            p.value = int64_t{*a};
+        else if (auto* b = std::get_if<int64_t>(&v))
+            p.value = *b;
+        else if (auto* f = std::get_if<float>(&v))
+            p.value = double{*f};
+        else if (auto* d = std::get_if<double>(&v))
+            p.value = *d;
+        else
+            p.value = ILogger::textOf(v);
         params.push_back(std::move(p));
     }
     mk::AnalyticsService::logEvent(eventName, params);

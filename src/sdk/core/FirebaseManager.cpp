@@ -14,7 +14,9 @@ std::map<std::string, nlohmann::json> FirebaseManager::defaultConfig;
 
 using mk::AnalyticsService;
 
-void FirebaseManager::Init() { _InitFirebase(); }
+void FirebaseManager::Init() {
+    _InitFirebase();
+}
 
 void FirebaseManager::_InitFirebase() {
     mk::Log::debug("InitFirebase");
@@ -38,9 +40,13 @@ void FirebaseManager::_InitFirebase() {
     }
 }
 
-void FirebaseManager::EventLogin() { AnalyticsService::logLoginEvent(); }
+void FirebaseManager::EventLogin() {
+    AnalyticsService::logLoginEvent();
+}
 
-void FirebaseManager::InitRemoteConfig() { FetchDataAsync(); }
+void FirebaseManager::InitRemoteConfig() {
+    FetchDataAsync();
+}
 
 void FirebaseManager::FetchDataAsync() {
     mk::Log::debug("Firebase Fetching Data...");
@@ -57,7 +63,8 @@ void FirebaseManager::LoadRemoteConfig() {
     auto keys = AnalyticsService::activeKeys();
     if (!keys) return;
     std::map<std::string, std::string> values;
-    for (const auto& k : *keys) values[k] = AnalyticsService::valueText(k).value_or("");
+    for (const auto& k : *keys)
+        values[k] = AnalyticsService::valueText(k).value_or("");
     std::string error;
     auto record = RemoteConfig::FromValues(values, error);
     if (!record) {

@@ -12,7 +12,7 @@
 namespace Tarvik {
 
 class FirebaseManager {
-public:
+  public:
     // Written by the worker thread, read on the main thread.
     static std::atomic<bool> firebaseInitialized;
     // Fallback of GetStringValueConfig when the service fails.
@@ -30,7 +30,7 @@ public:
     // Loads the active remote values into RemoteConfig (main thread).
     static void LoadRemoteConfig();
 
-private:
+  private:
     static void _InitFirebase();
     static void EventLogin();
     static void InitRemoteConfig();

@@ -11,18 +11,24 @@ std::string ILogger::textOf(const ParamValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::string>) return v;
-            else if constexpr (std::is_same_v<V, bool>) return boolText(v);
-            else if constexpr (std::is_same_v<V, float>) return floatText(v);
-            else if constexpr (std::is_same_v<V, double>) return doubleText(v);
-            else return intText(v);
+            if constexpr (std::is_same_v<V, std::string>)
+                return v;
+            else if constexpr (std::is_same_v<V, bool>)
+                return boolText(v);
+            else if constexpr (std::is_same_v<V, float>)
+                return floatText(v);
+            else if constexpr (std::is_same_v<V, double>)
+                return doubleText(v);
+            else
+                return intText(v);
         },
         value);
 }
 
 nlohmann::json ILogger::toJson(const KeyValues& list) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& v : list) std::visit([&](const auto& x) { out.push_back(x); }, v);
+    for (const auto& v : list)
+        std::visit([&](const auto& x) { out.push_back(x); }, v);
     return out;
 }
 

@@ -14,7 +14,7 @@ using ParamValue = std::variant<std::string, int32_t, int64_t, float, double, bo
 using KeyValues = std::vector<ParamValue>;
 
 class ILogger {
-public:
+  public:
     virtual ~ILogger() = default;
     virtual void Log(const std::string& eventName, const KeyValues& parameters) = 0;
     virtual void LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,

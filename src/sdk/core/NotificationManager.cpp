@@ -9,8 +9,9 @@ namespace Tarvik {
 MK_COMPONENT(NotificationManager, );
 
 void NotificationManager::start() {
-    mk::PushMessages::subscribe([](const std::string&) { mk::Log::debug("Received Registration Token: "); },
-                                [](const std::string& from) { mk::Log::debug("Received a new message from: " + from); });
+    mk::PushMessages::subscribe(
+        [](const std::string&) { mk::Log::debug("Received Registration Token: "); },
+        [](const std::string& from) { mk::Log::debug("Received a new message from: " + from); });
 }
 
 } // namespace Tarvik

@@ -5,7 +5,7 @@
 namespace Tarvik {
 
 class NotificationManager : public mk::Component {
-public:
+  public:
     void start() override;
 };
 

@@ -14,15 +14,20 @@ std::shared_ptr<const RemoteConfig>& current() {
 }
 } // namespace
 
-std::shared_ptr<const RemoteConfig> RemoteConfig::CONFIG() { return current(); }
+std::shared_ptr<const RemoteConfig> RemoteConfig::CONFIG() {
+    return current();
+}
 
 void RemoteConfig::SetConfig(std::shared_ptr<const RemoteConfig> config) {
     if (config) current() = std::move(config);
 }
 
-void RemoteConfig::Reset() { current() = std::make_shared<RemoteConfig>(); }
+void RemoteConfig::Reset() {
+    current() = std::make_shared<RemoteConfig>();
+}
 
-std::optional<RemoteConfig> RemoteConfig::FromValues(const std::map<std::string, std::string>& values, std::string& error) {
+std::optional<RemoteConfig> RemoteConfig::FromValues(const std::map<std::string, std::string>& values,
+                                                     std::string& error) {
     RemoteConfig r;
     for (const auto& [key, text] : values) {
         if (key == "appVersion") {
@@ -49,13 +54,18 @@ void RemoteConfig::Init() {
     if (auto parsed = AdsConfig::FromJson(*adsConfigStr, error)) {
         adsConfig = *parsed;
     } else {
-        mk::Log::error("RemoteConfig: adsConfigStr is malformed (" + error + "); the ad timing defaults apply");
+        mk::Log::error("RemoteConfig: adsConfigStr is malformed (" + error +
+                       "); the ad timing defaults apply");
         adsConfig = AdsConfig{};
     }
 }
 
-float RemoteConfig::GetTimeStartToShowBanner() const { return adsConfig.timeStartToShowBanner; }
-float RemoteConfig::GetTimeStartToShowAppOpen() const { return adsConfig.timeStartToShowAppOpen; }
+float RemoteConfig::GetTimeStartToShowBanner() const {
+    return adsConfig.timeStartToShowBanner;
+}
+float RemoteConfig::GetTimeStartToShowAppOpen() const {
+    return adsConfig.timeStartToShowAppOpen;
+}
 
 float RemoteConfig::GetTimeStartToShowInterstitial() const {
     if (adsConfig.listTimeStartToShowInterstitial.empty()) return 60;

@@ -14,7 +14,7 @@
 namespace Tarvik {
 
 class RemoteConfig {
-public:
+  public:
     int32_t appVersion = 0;
     std::optional<std::string> adsConfigStr;
     AdsConfig adsConfig; // filled from adsConfigStr by Init(); not a remote key of its own
@@ -29,7 +29,8 @@ public:
 
     // A record from remote key -> text: defaults first, then each key that names a field; other keys
     // are ignored. Nothing, with `error` naming the key, when a value does not convert.
-    static std::optional<RemoteConfig> FromValues(const std::map<std::string, std::string>& values, std::string& error);
+    static std::optional<RemoteConfig> FromValues(const std::map<std::string, std::string>& values,
+                                                  std::string& error);
 
     // Parses adsConfigStr into adsConfig; a malformed text is logged and gives the defaults.
     void Init();

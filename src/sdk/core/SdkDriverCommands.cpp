@@ -20,7 +20,9 @@ using nlohmann::json;
 namespace Tarvik {
 namespace {
 
-json fail(const std::string& e) { return {{"ok", false}, {"error", e}}; }
+json fail(const std::string& e) {
+    return {{"ok", false}, {"error", e}};
+}
 
 std::vector<bool>& rewards() {
     static std::vector<bool> r;
@@ -35,10 +37,14 @@ bool readParams(const json& cmd, KeyValues& out, std::string& error) {
         return false;
     }
     for (const auto& v : p) {
-        if (v.is_string()) out.emplace_back(v.get<std::string>());
-        else if (v.is_boolean()) out.emplace_back(v.get<bool>());
-        else if (v.is_number_integer()) out.emplace_back(v.get<int32_t>());
-        else if (v.is_number()) out.emplace_back(v.get<double>());
+        if (v.is_string())
+            out.emplace_back(v.get<std::string>());
+        else if (v.is_boolean())
+            out.emplace_back(v.get<bool>());
+        else if (v.is_number_integer())
+            out.emplace_back(v.get<int32_t>());
+        else if (v.is_number())
+            out.emplace_back(v.get<double>());
         else {
             error = "field \"params\" holds " + v.dump() + "; values are text, numbers or flags";
             return false;
@@ -50,10 +56,16 @@ bool readParams(const json& cmd, KeyValues& out, std::string& error) {
 json adView() {
     auto v = mk::SimulatedAd::current();
     if (!v.showing) return {{"showing", false}};
-    return {{"showing", true}, {"kind", v.kind}, {"unit", v.unit}, {"secondsLeft", mk::Driver::round4(v.secondsLeft)}};
+    return {{"showing", true},
+            {"kind", v.kind},
+            {"unit", v.unit},
+            {"secondsLeft", mk::Driver::round4(v.secondsLeft)}};
 }
 
-std::string placementOf(const json& cmd) { return cmd.contains("placement") && cmd["placement"].is_string() ? cmd["placement"].get<std::string>() : ""; }
+std::string placementOf(const json& cmd) {
+    return cmd.contains("placement") && cmd["placement"].is_string() ? cmd["placement"].get<std::string>()
+                                                                     : "";
+}
 
 } // namespace
 
@@ -61,10 +73,14 @@ void SdkDriverCommands::install() {
     mk::Driver::addCommand("sdk.logPlay", [](const json& cmd) -> json {
         std::string s = cmd.value("state", "");
         GameLoggerLevelPlayState state;
-        if (s == "PLAY") state = GameLoggerLevelPlayState::PLAY;
-        else if (s == "WIN") state = GameLoggerLevelPlayState::WIN;
-        else if (s == "LOSE") state = GameLoggerLevelPlayState::LOSE;
-        else return fail("field \"state\" must be \"PLAY\", \"WIN\" or \"LOSE\"");
+        if (s == "PLAY")
+            state = GameLoggerLevelPlayState::PLAY;
+        else if (s == "WIN")
+            state = GameLoggerLevelPlayState::WIN;
+        else if (s == "LOSE")
+            state = GameLoggerLevelPlayState::LOSE;
+        else
+            return fail("field \"state\" must be \"PLAY\", \"WIN\" or \"LOSE\"");
         KeyValues params;
         std::string error;
         if (!readParams(cmd, params, error)) return fail(error);
@@ -79,10 +95,14 @@ void SdkDriverCommands::install() {
         if (p.empty()) return fail("missing field \"placement\"");
         AdsController* ac = AdsController::instance.get();
         size_t before = mk::OutsideEvents::all().size();
-        if (ac && p == "InterCapping") ac->showAdsInterCapping();
-        else if (ac && p == "InterFinishState") ac->showAdsInterFinishStage();
-        else if (ac && p == "InterEnding") ac->showAdsInterEnding();
-        else TarvikAdsSdk::ShowInterstitial(p, AdsController::LevelPair());
+        if (ac && p == "InterCapping")
+            ac->showAdsInterCapping();
+        else if (ac && p == "InterFinishState")
+            ac->showAdsInterFinishStage();
+        else if (ac && p == "InterEnding")
+            ac->showAdsInterEnding();
+        else
+            TarvikAdsSdk::ShowInterstitial(p, AdsController::LevelPair());
         // The facade's decision, as it recorded it ("shown", "capped", "not_ready", "free", ...).
         std::string result = "skipped";
         auto all = mk::OutsideEvents::all();
@@ -106,8 +126,10 @@ void SdkDriverCommands::install() {
         bool show = cmd.value("show", true);
         AdsController* ac = AdsController::instance.get();
         if (!ac) return fail("no AdsController exists");
-        if (show) ac->showBannerBottom();
-        else ac->hideBanner();
+        if (show)
+            ac->showBannerBottom();
+        else
+            ac->hideBanner();
         return json::object();
     });
     mk::Driver::addCommand("ads.close", [](const json&) -> json {
@@ -116,25 +138,31 @@ void SdkDriverCommands::install() {
         return json::object();
     });
     mk::Driver::addCommand("app.pause", [](const json& cmd) -> json {
-        if (!cmd.contains("paused") || !cmd["paused"].is_boolean()) return fail("missing field \"paused\" (true or false)");
+        if (!cmd.contains("paused") || !cmd["paused"].is_boolean())
+            return fail("missing field \"paused\" (true or false)");
         mk::Engine::current().sendApplicationPause(cmd["paused"].get<bool>());
         return {{"ad", adView()}};
     });
     mk::Driver::addCommand("push.deliver", [](const json& cmd) -> json {
-        if (cmd.contains("token") && cmd["token"].is_string()) mk::PushMessages::deliverToken(cmd["token"].get<std::string>());
-        else if (cmd.contains("from") && cmd["from"].is_string()) mk::PushMessages::deliverMessage(cmd["from"].get<std::string>());
-        else return fail("missing field \"token\" or \"from\"");
+        if (cmd.contains("token") && cmd["token"].is_string())
+            mk::PushMessages::deliverToken(cmd["token"].get<std::string>());
+        else if (cmd.contains("from") && cmd["from"].is_string())
+            mk::PushMessages::deliverMessage(cmd["from"].get<std::string>());
+        else
+            return fail("missing field \"token\" or \"from\"");
         return json::object();
     });
     mk::Driver::addCommand("sdk.state", [](const json&) -> json {
-        return {{"timeFirstOpen", TarvikSdk::timeFirstOpen},
-                {"countPlay", TarvikSdk::countPlay},
-                {"isInitialized", TarvikSdk::isInitialized},
-                {"firebaseInitialized", FirebaseManager::firebaseInitialized.load()},
-                {"remoteConfig", RemoteConfig::CONFIG()->toJson()},
-                {"config", {{"freeAds", TarvikConfig::CONFIG.freeAds}, {"tarvikAppId", TarvikConfig::CONFIG.tarvikAppId}}},
-                {"ad", adView()},
-                {"rewards", rewards()}};
+        return {
+            {"timeFirstOpen", TarvikSdk::timeFirstOpen},
+            {"countPlay", TarvikSdk::countPlay},
+            {"isInitialized", TarvikSdk::isInitialized},
+            {"firebaseInitialized", FirebaseManager::firebaseInitialized.load()},
+            {"remoteConfig", RemoteConfig::CONFIG()->toJson()},
+            {"config",
+             {{"freeAds", TarvikConfig::CONFIG.freeAds}, {"tarvikAppId", TarvikConfig::CONFIG.tarvikAppId}}},
+            {"ad", adView()},
+            {"rewards", rewards()}};
     });
     mk::Driver::addCommand("sdk.events", [](const json& cmd) -> json {
         json match = cmd.value("match", json::object());
@@ -142,7 +170,8 @@ void SdkDriverCommands::install() {
         json out = json::array();
         for (const auto& e : mk::OutsideEvents::all()) {
             bool all = true;
-            for (auto it = match.begin(); it != match.end() && all; ++it) all = e.contains(it.key()) && e[it.key()] == it.value();
+            for (auto it = match.begin(); it != match.end() && all; ++it)
+                all = e.contains(it.key()) && e[it.key()] == it.value();
             if (all) out.push_back(e);
         }
         return {{"events", out}};

@@ -16,7 +16,7 @@
 namespace Tarvik {
 
 class SdkDriverCommands {
-public:
+  public:
     static void install();
 };
 

@@ -17,7 +17,9 @@ MK_COMPONENT(SplashScene, .order(-800)
 
 bool SplashScene::isInitialized = false;
 
-void SplashScene::awake() { isInitialized = true; }
+void SplashScene::awake() {
+    isInitialized = true;
+}
 
 void SplashScene::start() {
     TarvikSdk::RuntimeInit();
@@ -32,7 +34,8 @@ void SplashScene::update() {
     if (TarvikSceneManager* sm = TarvikSceneManager::INSTANCE.get()) {
         sm->ChangeScene(nextScene);
     } else {
-        mk::Log::warning("SplashScene: no TarvikSceneManager in the scene; loading \"" + nextScene + "\" directly");
+        mk::Log::warning("SplashScene: no TarvikSceneManager in the scene; loading \"" + nextScene +
+                         "\" directly");
         engine().loadScene(nextScene);
     }
 }

@@ -8,7 +8,7 @@
 namespace Tarvik {
 
 class SplashScene : public mk::Component {
-public:
+  public:
     static bool isInitialized;
 
     float timeLoading = 3;
@@ -22,7 +22,7 @@ public:
     void LoadingComplete() { _loadingComplete = true; }
     void describe(nlohmann::json& out) const override;
 
-private:
+  private:
     bool _loadingComplete = false;
     bool _initComplete = false;
 };

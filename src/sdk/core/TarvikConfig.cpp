@@ -16,10 +16,14 @@ TarvikConfig TarvikConfig::CONFIG;
 namespace {
 
 std::string trim(std::string s) {
-    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && blank(s.back())) s.pop_back();
+    auto blank = [](unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && blank(s.back()))
+        s.pop_back();
     size_t i = 0;
-    while (i < s.size() && blank(s[i])) ++i;
+    while (i < s.size() && blank(s[i]))
+        ++i;
     return s.substr(i);
 }
 
@@ -81,7 +85,8 @@ bool TarvikConfig::set(const std::string& name, const std::string& value, bool& 
     }
     if (name == "freeAds") {
         std::string lower = value;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (lower != "true" && lower != "false") {
             error = "freeAds: \"" + value + "\" is not true or false";
             return false;
@@ -104,7 +109,8 @@ void TarvikConfig::Load(const std::string& text) {
         auto parts = split(line, '=');
         if (parts.size() != 2) continue;
         std::string name = trim(parts[0]), value = trim(parts[1]);
-        bool duplicate = std::any_of(accepted.begin(), accepted.end(), [&](const auto& p) { return p.first == name; });
+        bool duplicate =
+            std::any_of(accepted.begin(), accepted.end(), [&](const auto& p) { return p.first == name; });
         if (duplicate) {
             mk::Log::error(std::string(kResourcePath) + ": \"" + name +
                            "\" is given twice; the lines after it are not read");
@@ -119,7 +125,8 @@ void TarvikConfig::Load(const std::string& text) {
         }
         if (!error.empty()) {
             // The value itself may be an identifier: the message names the field, which is enough.
-            mk::Log::error(std::string(kResourcePath) + ": " + (name == "tarvikAppId" || name == "freeAds" ? error : name) +
+            mk::Log::error(std::string(kResourcePath) + ": " +
+                           (name == "tarvikAppId" || name == "freeAds" ? error : name) +
                            " does not convert; the lines after it are not read");
             return;
         }
@@ -133,7 +140,8 @@ void TarvikConfig::RuntimeInit() {
     mk::TextAssetPtr text;
     mk::Engine::guard("TarvikConfig.RuntimeInit", [&] { text = engine->resources().text(kResourcePath); });
     if (!text || text->text.empty()) {
-        mk::Log::warning(std::string(kResourcePath) + " is missing or empty; the SDK runs with its built-in configuration");
+        mk::Log::warning(std::string(kResourcePath) +
+                         " is missing or empty; the SDK runs with its built-in configuration");
         return;
     }
     Load(text->text);

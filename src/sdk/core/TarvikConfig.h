@@ -9,7 +9,7 @@
 namespace Tarvik {
 
 class TarvikConfig {
-public:
+  public:
     // Server
     int32_t tarvikAppId = 36;
     // Common
@@ -24,7 +24,8 @@ public:
     std::string maxBannerBottomIos, maxBannerTopIos, maxInterstitialIos, maxRewardedIos, maxAppOpenIos;
     // Attribution
     std::string adjustAppToken;
-    std::string adjustEventShowInterstitial, adjustEventShowRewarded, adjustEventCompleteRewarded, adjustEventTokenIAP;
+    std::string adjustEventShowInterstitial, adjustEventShowRewarded, adjustEventCompleteRewarded,
+        adjustEventTokenIAP;
 
     static TarvikConfig CONFIG;
     static constexpr const char* kResourcePath = "TarvikSdk/tarvik-service";

@@ -42,13 +42,15 @@ std::vector<ILogger*> TarvikLogger::live() {
 
 void TarvikLogger::Log(const std::string& eventName, const KeyValues& parameters) {
     mk::Log::debug("TarvikLogger: eventName=" + eventName + ", params=" + ILogger::toJson(parameters).dump());
-    for (ILogger* l : live()) mk::Engine::guard("TarvikLogger.Log", [&] { l->Log(eventName, parameters); });
+    for (ILogger* l : live())
+        mk::Engine::guard("TarvikLogger.Log", [&] { l->Log(eventName, parameters); });
 }
 
 void TarvikLogger::LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
                                 const KeyValues& otherParameters) {
     for (ILogger* l : live())
-        mk::Engine::guard("TarvikLogger.LogAdRevenue", [&] { l->LogAdRevenue(source, revenue, currencyCode, otherParameters); });
+        mk::Engine::guard("TarvikLogger.LogAdRevenue",
+                          [&] { l->LogAdRevenue(source, revenue, currencyCode, otherParameters); });
 }
 
 void TarvikLogger::LogIAP(const std::string& productId, double revenue, const std::string& currencyCode,

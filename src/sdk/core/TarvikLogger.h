@@ -10,7 +10,7 @@
 namespace Tarvik {
 
 class TarvikLogger : public mk::Component {
-public:
+  public:
     static mk::Ref<TarvikLogger> Instance;
 
     void awake() override;
@@ -26,7 +26,7 @@ public:
                 const std::string& receipt, const KeyValues& otherParameters);
     size_t loggerCount() const { return loggers.size(); }
 
-private:
+  private:
     struct Entry {
         ILogger* logger;
         mk::Ref<mk::Component> owner; // set when the logger is a component

@@ -11,7 +11,9 @@ MK_COMPONENT_NAMED(TarvikSceneManager, "TarvikSceneManager", );
 
 mk::Ref<TarvikSceneManager> TarvikSceneManager::INSTANCE;
 
-void TarvikSceneManager::awake() { INSTANCE = this; }
+void TarvikSceneManager::awake() {
+    INSTANCE = this;
+}
 
 void TarvikSceneManager::fixedUpdate() {
     if (isChangeScene && !engine().sceneLoadPending()) isChangeScene = false;
@@ -35,7 +37,8 @@ void TarvikSceneManager::ReloadScene() {
 }
 
 void TarvikSceneManager::describe(nlohmann::json& out) const {
-    out["sceneManager"] = {{"oldScene", oldScene}, {"currentScene", currentScene}, {"isChangeScene", isChangeScene}};
+    out["sceneManager"] = {
+        {"oldScene", oldScene}, {"currentScene", currentScene}, {"isChangeScene", isChangeScene}};
 }
 
 } // namespace Tarvik

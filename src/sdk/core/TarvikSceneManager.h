@@ -8,7 +8,7 @@
 namespace Tarvik {
 
 class TarvikSceneManager : public mk::Component {
-public:
+  public:
     static mk::Ref<TarvikSceneManager> INSTANCE;
 
     std::string oldScene = "Splash";

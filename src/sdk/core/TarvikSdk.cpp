@@ -43,8 +43,9 @@ void TarvikSdk::RuntimeInit() {
     mk::PrefStore& prefs = mk::PrefStore::current();
     std::string first = prefs.getString(kPrefTimeFirstOpen, "0");
     auto parsed = mk::TextFormat::parseInt64(first);
-    if (!parsed) mk::Log::error(std::string("\"") + kPrefTimeFirstOpen + "\" holds \"" + first +
-                                "\", not a number; taking this launch as the first");
+    if (!parsed)
+        mk::Log::error(std::string("\"") + kPrefTimeFirstOpen + "\" holds \"" + first +
+                       "\", not a number; taking this launch as the first");
     timeFirstOpen = parsed.value_or(0);
     if (timeFirstOpen == 0) {
         timeFirstOpen = AppUtils::CurrentTimeMiliseconds() / 1000;
@@ -66,28 +67,38 @@ void TarvikSdk::RuntimeInit() {
 
 std::string TarvikSdk::StateText(GameLoggerLevelPlayState state) {
     switch (state) {
-    case GameLoggerLevelPlayState::PLAY: return "PLAY";
-    case GameLoggerLevelPlayState::WIN: return "WIN";
-    case GameLoggerLevelPlayState::LOSE: return "LOSE";
+    case GameLoggerLevelPlayState::PLAY:
+        return "PLAY";
+    case GameLoggerLevelPlayState::WIN:
+        return "WIN";
+    case GameLoggerLevelPlayState::LOSE:
+        return "LOSE";
     }
     return mk::TextFormat::intText(int(state));
 }
 
 std::string TarvikSdk::TypeText(GameLoggerAdsType type) {
     switch (type) {
-    case GameLoggerAdsType::INTERSTITIAL: return "INTERSTITIAL";
-    case GameLoggerAdsType::REWARDED: return "REWARDED";
-    case GameLoggerAdsType::REWARDED_INTER: return "REWARDED_INTER";
-    case GameLoggerAdsType::OPEN_ADS: return "OPEN_ADS";
+    case GameLoggerAdsType::INTERSTITIAL:
+        return "INTERSTITIAL";
+    case GameLoggerAdsType::REWARDED:
+        return "REWARDED";
+    case GameLoggerAdsType::REWARDED_INTER:
+        return "REWARDED_INTER";
+    case GameLoggerAdsType::OPEN_ADS:
+        return "OPEN_ADS";
     }
     return mk::TextFormat::intText(int(type));
 }
 
 std::string TarvikSdk::StateText(GameLoggerAdsState state) {
     switch (state) {
-    case GameLoggerAdsState::SHOW: return "SHOW";
-    case GameLoggerAdsState::COMPLETE: return "COMPLETE";
-    case GameLoggerAdsState::FAIL: return "FAIL";
+    case GameLoggerAdsState::SHOW:
+        return "SHOW";
+    case GameLoggerAdsState::COMPLETE:
+        return "COMPLETE";
+    case GameLoggerAdsState::FAIL:
+        return "FAIL";
     }
     return mk::TextFormat::intText(int(state));
 }
@@ -144,7 +155,9 @@ void TarvikSdk::UpdateUserInfo(const KeyValues& keyValues) {
     if (isInitialized && SessionUpdateProperty) SessionUpdateProperty(keyValues);
 }
 
-void TarvikSdk::SetAbTestId(int32_t id) { abTestId = id; }
+void TarvikSdk::SetAbTestId(int32_t id) {
+    abTestId = id;
+}
 
 void TarvikSdk::Reset() {
     timeFirstOpen = 0;

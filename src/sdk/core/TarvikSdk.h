@@ -15,7 +15,7 @@ enum class GameLoggerAdsType { INTERSTITIAL = 0, REWARDED = 1, REWARDED_INTER = 
 enum class GameLoggerAdsState { SHOW = 0, COMPLETE = 1, FAIL = 2 };
 
 class TarvikSdk {
-public:
+  public:
     static int64_t timeFirstOpen;
     static bool isInitialized;
     static int32_t abTestId;
