@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -22,6 +23,7 @@ struct Hooks {
     std::function<void(const std::string&)> levelSelector;
     std::function<std::string(const std::string&)> screenshot;
     std::function<std::string(int, int, int*)> pixel;
+    std::map<std::string, std::function<json(const json&)>> commands;
 };
 Hooks& hooks() {
     static Hooks h;
@@ -51,6 +53,9 @@ double Driver::round4(double v) {
 
 void Driver::addStateProvider(std::function<void(json&)> fn) { hooks().state.push_back(std::move(fn)); }
 void Driver::setLevelSelector(std::function<void(const std::string&)> fn) { hooks().levelSelector = std::move(fn); }
+void Driver::addCommand(const std::string& name, std::function<json(const json&)> fn) {
+    hooks().commands[name] = std::move(fn);
+}
 void Driver::setScreenshotter(std::function<std::string(const std::string&)> fn) { hooks().screenshot = std::move(fn); }
 void Driver::setPixelReader(std::function<std::string(int, int, int*)> fn) { hooks().pixel = std::move(fn); }
 
@@ -282,6 +287,12 @@ json Driver::handle(const json& cmd) {
             return ok({{"lines", lines}, {"last", Log::lastNumber()}});
         }
         if (c == "events") return ok({{"events", OutsideEvents::all()}});
+        if (auto it = hooks().commands.find(c); it != hooks().commands.end()) {
+            json answer = it->second(cmd);
+            if (!answer.is_object()) answer = json::object();
+            if (!answer.contains("ok")) answer["ok"] = true;
+            return answer;
+        }
         if (c == "screenshot") {
             if (!cmd.contains("path") || !cmd["path"].is_string()) return fail("missing field \"path\"");
             if (!hooks().screenshot) return fail("no renderer: screenshots need the drawing backend");

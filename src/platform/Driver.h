@@ -34,6 +34,9 @@ public:
     // Game hooks.
     static void addStateProvider(std::function<void(nlohmann::json&)> fn);
     static void setLevelSelector(std::function<void(const std::string&)> fn);
+    // A command of a game layer (e.g. "ads.close"): gets the command object, returns the answer's
+    // fields ("ok" is added when missing). A throw is answered as an error ("command failed: ...").
+    static void addCommand(const std::string& name, std::function<nlohmann::json(const nlohmann::json&)> fn);
     // Renders the current frame to a PNG; returns an error text or empty.
     static void setScreenshotter(std::function<std::string(const std::string& path)> fn);
     // Reads a pixel of the last rendered frame into rgba; returns an error text or empty.

@@ -2,6 +2,7 @@
 
 #include "level/LevelDriverState.h"
 #include "platform/Engine.h"
+#include "sdk/core/TarvikConfig.h"
 
 namespace mk {
 
@@ -11,6 +12,10 @@ std::string GameScenes::firstScene() {
     return "Demo";
 }
 
-void GameScenes::install(Engine&) { LevelDriverState::install(); }
+void GameScenes::install(Engine&) {
+    // The SDK configuration is read once at launch, before the first scene.
+    Tarvik::TarvikConfig::RuntimeInit();
+    LevelDriverState::install();
+}
 
 } // namespace mk

@@ -1,0 +1,69 @@
+#include "sdk/ads/AdsController.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TextFormat.h"
+#include "sdk/ads/TarvikAdsSdk.h"
+
+namespace Tarvik {
+
+MK_COMPONENT(AdsController, .order(-700).field("isShowAds", &AdsController::isShowAds));
+
+mk::Ref<AdsController> AdsController::instance;
+std::function<std::pair<int, std::string>()> AdsController::SelectedLevel;
+
+void AdsController::awake() {
+    if (AdsController* other = instance.get(); other && other != this && !other->isDestroyPending()) {
+        engine().destroy(&owner());
+        return;
+    }
+    instance = this;
+    engine().dontDestroyOnLoad(&owner());
+}
+
+void AdsController::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void AdsController::start() {
+    if (!isShowAds) {
+        mk::Log::debug("Ads is turn off");
+        mk::Log::warning("Ads is turn off");
+        mk::Log::error("Ads is turn off");
+    }
+}
+
+KeyValues AdsController::LevelPair() {
+    if (!SelectedLevel) return {};
+    auto [id, name] = SelectedLevel();
+    return {std::string("Level "), mk::TextFormat::intText(int64_t(id) + 1) + "_" + name};
+}
+
+void AdsController::showAdsInterCapping() {
+    if (isShowAds) TarvikAdsSdk::ShowInterstitial("InterCapping", LevelPair());
+}
+void AdsController::showAdsInterFinishStage() {
+    if (isShowAds) TarvikAdsSdk::ShowInterstitial("InterFinishState", LevelPair());
+}
+void AdsController::showAdsInterEnding() {
+    if (isShowAds) TarvikAdsSdk::ShowInterstitial("InterEnding", LevelPair());
+}
+void AdsController::showBannerBottom() {
+    if (isShowAds) TarvikAdsSdk::ShowBanner(AdsBannerPosition::Bottom);
+}
+void AdsController::hideBanner() {
+    if (isShowAds) TarvikAdsSdk::HideBanner();
+}
+void AdsController::showReward(std::function<void(bool)> onReward, const std::string& placement,
+                               const KeyValues& parameters) {
+    if (isShowAds)
+        TarvikAdsSdk::ShowRewarded(std::move(onReward), placement, parameters);
+    else if (onReward)
+        onReward(true);
+}
+void AdsController::showLogPlay(GameLoggerLevelPlayState state, const KeyValues& keyValues) {
+    TarvikSdk::LogPlay(state, keyValues);
+}
+
+} // namespace Tarvik

@@ -1,0 +1,14 @@
+#pragma once
+// Asks for an app-open ad whenever the application comes back to the foreground.
+#include "platform/Component.h"
+
+namespace Tarvik {
+
+class TarvikAppOpenManager : public mk::Component {
+  public:
+    static mk::Ref<TarvikAppOpenManager> INSTANCE;
+    void awake() override;
+    void onApplicationPause(bool paused) override;
+};
+
+} // namespace Tarvik

@@ -1,0 +1,17 @@
+#include "sdk/core/NotificationManager.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/PushMessages.h"
+
+namespace Tarvik {
+
+MK_COMPONENT(NotificationManager, );
+
+void NotificationManager::start() {
+    mk::PushMessages::subscribe(
+        [](const std::string&) { mk::Log::debug("Received Registration Token: "); },
+        [](const std::string& from) { mk::Log::debug("Received a new message from: " + from); });
+}
+
+} // namespace Tarvik

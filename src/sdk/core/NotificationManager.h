@@ -1,0 +1,12 @@
+#pragma once
+// Listens to push messages when its scene starts and notes them in the debug log (never the token).
+#include "platform/Component.h"
+
+namespace Tarvik {
+
+class NotificationManager : public mk::Component {
+  public:
+    void start() override;
+};
+
+} // namespace Tarvik
