@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "platform/AudioBackend.h"
 #include "platform/Engine.h"
@@ -42,8 +43,9 @@ struct Window {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
-    // Shows the frame: uploads it to a streaming texture the window's renderer draws.
-    void present(SDL_Surface* frame) {
+    // Shows the frame: uploads it to a streaming texture the window's renderer draws. With a
+    // capture path, what the window shows is read back and saved there first.
+    void present(SDL_Surface* frame, const std::string& capture = {}) {
         if (!frame) return;
         if (!texture || texW != frame->w || texH != frame->h) {
             if (texture) SDL_DestroyTexture(texture);
@@ -55,7 +57,19 @@ struct Window {
         SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        if (!capture.empty()) saveShown(capture);
         SDL_RenderPresent(renderer);
+    }
+    void saveShown(const std::string& path) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0)
+            Log::debug("Screenshot saved to " + path);
+        else
+            Log::warning("cannot save the window's screenshot " + path + ": " + SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
     }
 };
 
@@ -170,12 +184,10 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 double dt = double(now - last) / double(freq);
                 last = now;
                 engine.frame(dt);
-                if (frame.render(engine)) win.present(frame.surface());
-
-                if (o.screenshotAfter >= 0 && double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter) {
-                    saveScreenshot(o.screenshotPath);
-                    running = false;
-                }
+                bool shootNow = o.screenshotAfter >= 0 &&
+                                double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;
+                if (frame.render(engine)) win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
+                if (shootNow) running = false;
                 // Pace to 60 Hz when vsync did not already wait.
                 double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
                 if (spent < kFrameSeconds) SDL_Delay(Uint32((kFrameSeconds - spent) * 1000.0));
