@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ScratchMask.h"
+#include "platform/SkeletonView.h"
 #include "platform/SpriteView.h"
 #include "platform/TextLabel.h"
 #include "platform/UiImage.h"
@@ -180,4 +181,23 @@ TEST_F(SdlFrameTest, ScreenshotWritesThePngOfTheFrame) {
     EXPECT_NE(frame.pixel(-1, 0, p.data()), "");
     SdlFrame fresh;
     EXPECT_EQ(fresh.pixel(0, 0, p.data()), "no frame has been drawn");
+}
+
+TEST_F(SdlFrameTest, SkeletonDrawsTheFrameOfItsAnimation) {
+    auto* n = engine.createObject("Skeleton");
+    n->setPosition({0, 4, 0}); // screen [540, 192]
+    auto* skeleton = n->addComponent<SkeletonView>();
+    ASSERT_TRUE(skeleton->setSkeletonData("Skeletons/Blink"));
+    ASSERT_NE(skeleton->setAnimation(0, "Blink", true), nullptr);
+    step();
+    EXPECT_EQ(at(540, 192), (Rgba{255, 0, 0, 255}));
+    for (int i = 0; i < 33; ++i) step();
+    EXPECT_EQ(at(540, 192), (Rgba{0, 255, 0, 255}));
+    skeleton->setAnimation(0, "Still", false);
+    step();
+    EXPECT_EQ(at(540 - 48, 192), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(540 + 48, 192), (Rgba{0, 0, 255, 255}));
+    skeleton->visible = false;
+    step();
+    EXPECT_EQ(at(540, 192), kBlack);
 }
