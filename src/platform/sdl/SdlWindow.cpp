@@ -21,6 +21,11 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+std::function<bool()>& backHandler() {
+    static std::function<bool()> h;
+    return h;
+}
+
 std::string screenshotName() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -75,6 +80,8 @@ struct Window {
 
 } // namespace
 
+void SdlWindow::setBackHandler(std::function<bool()> handler) { backHandler() = std::move(handler); }
+
 int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     // Touch screens feed the pointer through their finger events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -127,7 +134,11 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         break;
                     case SDL_KEYDOWN:
                         if (ev.key.repeat) break;
-                        if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
+                        if (ev.key.keysym.sym == SDLK_ESCAPE) {
+                            bool wentBack = false;
+                            if (backHandler()) Engine::guard("Esc", [&] { wentBack = backHandler()(); });
+                            if (!wentBack) running = false;
+                        }
                         if (ev.key.keysym.sym == SDLK_F12) {
                             std::filesystem::path dir = o.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.dataDir);
                             saveScreenshot((dir / screenshotName()).string());
@@ -165,7 +176,14 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
                         case SDL_WINDOWEVENT_FOCUS_GAINED: engine.sendApplicationFocus(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: engine.sendApplicationFocus(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            // A press the window will not see end is released where it was.
+                            if (fingerDown || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) ||
+                                ptr.isPressed())
+                                ptr.push(PointerInput::Action::Up, ptr.lastScreen());
+                            fingerDown = false;
+                            engine.sendApplicationFocus(false);
+                            break;
                         case SDL_WINDOWEVENT_MINIMIZED: engine.sendApplicationPause(true); break;
                         case SDL_WINDOWEVENT_RESTORED: engine.sendApplicationPause(false); break;
                         default: break;

@@ -4,6 +4,7 @@
 // finger) as the engine's pointer, Esc to leave, F12 for a screenshot in the data folder, focus and
 // minimising passed on as application focus and pause. Frames are drawn by SdlFrame, the same
 // drawing the driver's screenshots use.
+#include <functional>
 #include <string>
 
 namespace mk {
@@ -23,6 +24,9 @@ class SdlWindow {
 public:
     // Runs until the window is closed or Esc is pressed; returns the process exit code.
     static int run(Engine& engine, const WindowOptions& options);
+    // What Esc does first: a handler returning true has gone back (the window stays open); without
+    // a handler, or when it returns false, Esc leaves.
+    static void setBackHandler(std::function<bool()> handler);
 };
 
 } // namespace mk
