@@ -98,7 +98,6 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
     world_.clear();
     canvases_.clear();
     masks_.clear();
-    coverageReady_ = false;
     for (auto& [k, s] : scratch_) s.seen = false;
 
     int seq = 0;
@@ -308,9 +307,58 @@ bool SdlRenderer::ensureLayer() {
     return true;
 }
 
-bool SdlRenderer::computeCoverage(const ScreenMap& map) {
-    if (coverageReady_) return true;
-    if (!ensureLayer()) return false;
+bool SdlRenderer::itemBounds(const WorldItem& item, const ScreenMap& map, SDL_Rect& out) const {
+    SpritePtr sprite;
+    Vec2 size;
+    if (item.kind == kSprite) {
+        auto* s = static_cast<SpriteView*>(item.component);
+        sprite = s->sprite;
+        size = s->drawSize();
+    } else if (item.kind == kSkeleton) {
+        sprite = static_cast<SkeletonView*>(item.component)->currentSprite();
+        if (sprite) size = sprite->worldSize();
+    }
+    if (!sprite) return false;
+    Vec2 lo, hi;
+    pivotRect(size, sprite->pivot, lo, hi);
+    Mat4 m = item.component->node()->worldMatrix();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 c : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        Vec2 p = map(m.transformPoint({c.x, c.y, 0}));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    int ix0 = std::clamp(int(std::floor(x0)) - 1, 0, width_), iy0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
+    int ix1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_), iy1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
+    out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+    return true;
+}
+
+void SdlRenderer::readLayer(const SDL_Rect& r) {
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), r.w * 4);
+}
+
+void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begin, size_t end, const ScreenMap& map) {
+    // Only the screen rectangle the run covers is read back and cut.
+    SDL_Rect box{0, 0, 0, 0};
+    bool any = false;
+    for (size_t i = begin; i < end; ++i) {
+        SDL_Rect r;
+        if (!itemBounds(items[i], map, r)) continue;
+        if (!any) {
+            box = r;
+            any = true;
+        } else {
+            SDL_UnionRect(&box, &r, &box);
+        }
+    }
+    if (!any || !ensureLayer()) return;
+    const size_t n = size_t(box.w) * size_t(box.h);
+
+    // Coverage: the mask sprites drawn alone, alpha above the (smallest) cutoff.
     SDL_SetRenderTarget(renderer_, layerTarget_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -324,29 +372,18 @@ bool SdlRenderer::computeCoverage(const ScreenMap& map) {
         pivotRect(mk->sprite->worldSize(), mk->sprite->pivot, lo, hi);
         quad(tex, lo, hi, 0, 0, 1, 1, mk->node()->worldMatrix(), map, {1, 1, 1, 1});
     }
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), width_ * 4);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    size_t n = size_t(width_) * size_t(height_);
+    readLayer(box);
     coverage_.resize(n);
-    float limit = clamp01(cutoff) * 255.0f;
+    const float limit = clamp01(cutoff) * 255.0f;
     for (size_t i = 0; i < n; ++i) coverage_[i] = float(layerPixels_[i * 4 + 3]) > limit ? 1 : 0;
-    coverageReady_ = true;
-    return true;
-}
 
-void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begin, size_t end, const ScreenMap& map) {
-    if (!computeCoverage(map)) return;
-    bool inside = items[begin].mask == int(MaskInteraction::VisibleInsideMask);
-    SDL_SetRenderTarget(renderer_, layerTarget_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    // The run's sprites alone, then cut by the coverage.
     SDL_RenderClear(renderer_);
-    for (size_t i = begin; i < end; ++i) drawWorldItem(items[i], map);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), width_ * 4);
-    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    size_t n = size_t(width_) * size_t(height_);
+    for (size_t i = begin; i < end; ++i) drawWorldItem(items[i], map);
+    readLayer(box);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const bool inside = items[begin].mask == int(MaskInteraction::VisibleInsideMask);
     for (size_t i = 0; i < n; ++i) {
         uint8_t* p = &layerPixels_[i * 4];
         bool keep = (coverage_[i] != 0) == inside;
@@ -359,8 +396,8 @@ void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begi
         if (p[3] < 255)
             for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::min(255u, unsigned(p[k]) * 255u / p[3]));
     }
-    SDL_UpdateTexture(layerOut_, nullptr, layerPixels_.data(), width_ * 4);
-    SDL_RenderCopy(renderer_, layerOut_, nullptr, nullptr);
+    SDL_UpdateTexture(layerOut_, &box, layerPixels_.data(), box.w * 4);
+    SDL_RenderCopy(renderer_, layerOut_, &box, &box);
 }
 
 void SdlRenderer::drawCanvas(const CanvasGroup& group) {

@@ -3,7 +3,8 @@
 // world renderers (sprites, skeletons, scratch masks) by sorting order then hierarchy order, then the
 // other canvases by sorting order, each canvas's UI in hierarchy order. Sprites masked by SpriteMasks
 // are drawn into an offscreen layer whose alpha is then cut by the masks' coverage (the mask sprites'
-// alpha above their cutoff) before the layer is blended onto the frame.
+// alpha above their cutoff) before the layer is blended onto the frame; only the screen rectangle
+// those sprites cover is read back.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,7 +67,8 @@ private:
     void collect(SceneObject* node, int group, int& seq);
     void drawWorldItem(const WorldItem& item, const ScreenMap& map);
     void drawMaskedRun(const std::vector<WorldItem>& items, size_t begin, size_t end, const ScreenMap& map);
-    bool computeCoverage(const ScreenMap& map);
+    bool itemBounds(const WorldItem& item, const ScreenMap& map, SDL_Rect& out) const;
+    void readLayer(const SDL_Rect& r);
     void drawCanvas(const CanvasGroup& group);
     void drawScratch(ScratchMask& scratch, const ScreenMap& map);
     void quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1, const Mat4& m,
@@ -88,7 +90,6 @@ private:
     int layerW_ = 0, layerH_ = 0;
     std::vector<uint8_t> layerPixels_;
     std::vector<uint8_t> coverage_;
-    bool coverageReady_ = false;
 };
 
 } // namespace mk
