@@ -10,6 +10,8 @@
 #include "platform/OutsideEvents.h"
 #include "platform/PrefStore.h"
 #include "platform/Settings.h"
+#include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlWindow.h"
 #include "scenes/GameScenes.h"
 
 namespace fs = std::filesystem;
@@ -88,15 +90,27 @@ int runDriver(const LaunchOptions& o, std::istream& in, std::ostream& out) {
     Engine engine;
     fs::path dataDir;
     if (!prepare(o, engine, dataDir)) return 2;
+    SdlFrame::installDriverHooks(engine);
     Driver driver(engine, GameScenes::firstScene());
     driver.run(in, out);
     engine.sendApplicationQuit();
+    Driver::setScreenshotter(nullptr);
+    Driver::setPixelReader(nullptr);
     return 0;
 }
 
-int runWindow(const LaunchOptions&) {
-    std::cerr << "makeover: this build has no window yet; use `makeover drive`\n";
-    return 2;
+int runWindow(const LaunchOptions& o) {
+    Engine engine;
+    fs::path dataDir;
+    if (!prepare(o, engine, dataDir)) return 2;
+    WindowOptions w;
+    w.width = engine.screenWidth();
+    w.height = engine.screenHeight();
+    w.dataDir = dataDir.string();
+    w.screenshotAfter = o.screenshotAfter;
+    w.screenshotPath = o.screenshotPath;
+    engine.loadScene(GameScenes::firstScene());
+    return SdlWindow::run(engine, w);
 }
 
 } // namespace mk

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     };
     auto* play = app.add_subcommand("play", "open the game's window (the default)");
     addCommon(play);
+    std::vector<std::string> shotAfter;
+    play->add_option("--screenshot-after", shotAfter, "SECONDS PATH: save a screenshot, then quit")
+        ->expected(2)
+        ->group(""); // hidden
     auto* drive = app.add_subcommand("drive", "headless driver: JSON-line commands on standard input");
     addCommon(drive);
     std::string expected, actual;
@@ -33,6 +39,15 @@ int main(int argc, char** argv) {
 
     if (*check) return mk::scenarioCheck(expected, actual, std::cerr);
     if (*drive) return mk::runDriver(opts, std::cin, std::cout);
+    if (shotAfter.size() == 2) {
+        try {
+            opts.screenshotAfter = std::stod(shotAfter[0]);
+        } catch (...) {
+            std::cerr << "--screenshot-after needs SECONDS PATH\n";
+            return 2;
+        }
+        opts.screenshotPath = shotAfter[1];
+    }
     if (opts.size.empty()) opts.size = "540x960";
     return mk::runWindow(opts);
 }

@@ -1,0 +1,221 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/AudioBackend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Pointer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFrame.h"
+
+namespace mk {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::function<bool()>& backHandler() {
+    static std::function<bool()> h;
+    return h;
+}
+
+std::string screenshotName() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::ostringstream s;
+    s << "screenshot-" << std::put_time(&tm, "%Y%m%d-%H%M%S") << "-" << std::setw(3) << std::setfill('0') << ms
+      << ".png";
+    return s.str();
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    ~Window() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+    // Shows the frame: uploads it to a streaming texture the window's renderer draws. With a
+    // capture path, what the window shows is read back and saved there first.
+    void present(SDL_Surface* frame, const std::string& capture = {}) {
+        if (!frame) return;
+        if (!texture || texW != frame->w || texH != frame->h) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+            texW = frame->w;
+            texH = frame->h;
+        }
+        if (!texture) return;
+        SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        if (!capture.empty()) saveShown(capture);
+        SDL_RenderPresent(renderer);
+    }
+    void saveShown(const std::string& path) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0)
+            Log::debug("Screenshot saved to " + path);
+        else
+            Log::warning("cannot save the window's screenshot " + path + ": " + SDL_GetError());
+        if (shot) SDL_FreeSurface(shot);
+    }
+};
+
+} // namespace
+
+void SdlWindow::setBackHandler(std::function<bool()> handler) { backHandler() = std::move(handler); }
+
+int SdlWindow::run(Engine& engine, const WindowOptions& o) {
+    // Touch screens feed the pointer through their finger events only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    SdlAudio::install();
+    int rc = 0;
+    {
+        Window win;
+        win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                      o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!win.window) {
+            Log::error(std::string("cannot open the window: ") + SDL_GetError());
+            rc = 1;
+        } else {
+            win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!win.renderer) {
+                Log::error(std::string("cannot draw in the window: ") + SDL_GetError());
+                rc = 1;
+            }
+        }
+        if (rc == 0) {
+            SdlFrame frame;
+            const Uint64 freq = SDL_GetPerformanceFrequency();
+            Uint64 last = SDL_GetPerformanceCounter();
+            const Uint64 started = last;
+            bool running = true;
+            bool fingerDown = false;
+            SDL_FingerID finger = 0;
+            auto saveScreenshot = [&](const std::string& path) {
+                std::string err = frame.savePng(path);
+                if (err.empty())
+                    Log::debug("Screenshot saved to " + path);
+                else
+                    Log::warning(err);
+            };
+            while (running) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(win.window, &w, &h);
+                SDL_Event ev;
+                auto& ptr = engine.pointer();
+                while (SDL_PollEvent(&ev)) {
+                    switch (ev.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_KEYDOWN:
+                        if (ev.key.repeat) break;
+                        if (ev.key.keysym.sym == SDLK_ESCAPE) {
+                            bool wentBack = false;
+                            if (backHandler()) Engine::guard("Esc", [&] { wentBack = backHandler()(); });
+                            if (!wentBack) running = false;
+                        }
+                        if (ev.key.keysym.sym == SDLK_F12) {
+                            std::filesystem::path dir = o.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.dataDir);
+                            saveScreenshot((dir / screenshotName()).string());
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                            ptr.push(PointerInput::Action::Down, {float(ev.button.x), float(ev.button.y)});
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (ev.motion.which != SDL_TOUCH_MOUSEID && (ev.motion.state & SDL_BUTTON_LMASK))
+                            ptr.push(PointerInput::Action::Move, {float(ev.motion.x), float(ev.motion.y)});
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                            ptr.push(PointerInput::Action::Up, {float(ev.button.x), float(ev.button.y)});
+                        break;
+                    case SDL_FINGERDOWN:
+                        if (!fingerDown) {
+                            fingerDown = true;
+                            finger = ev.tfinger.fingerId;
+                            ptr.push(PointerInput::Action::Down, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                        }
+                        break;
+                    case SDL_FINGERMOTION:
+                        if (fingerDown && ev.tfinger.fingerId == finger)
+                            ptr.push(PointerInput::Action::Move, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                        break;
+                    case SDL_FINGERUP:
+                        if (fingerDown && ev.tfinger.fingerId == finger) {
+                            fingerDown = false;
+                            ptr.push(PointerInput::Action::Up, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                        }
+                        break;
+                    case SDL_WINDOWEVENT:
+                        switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.sendApplicationFocus(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            // A press the window will not see end is released where it was.
+                            if (fingerDown || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) ||
+                                ptr.isPressed())
+                                ptr.push(PointerInput::Action::Up, ptr.lastScreen());
+                            fingerDown = false;
+                            engine.sendApplicationFocus(false);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED: engine.sendApplicationPause(true); break;
+                        case SDL_WINDOWEVENT_RESTORED: engine.sendApplicationPause(false); break;
+                        default: break;
+                        }
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (!running) break;
+                SDL_GetWindowSize(win.window, &w, &h);
+                if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight()))
+                    engine.setScreenSize(w, h);
+
+                Uint64 now = SDL_GetPerformanceCounter();
+                double dt = double(now - last) / double(freq);
+                last = now;
+                engine.frame(dt);
+                bool shootNow = o.screenshotAfter >= 0 &&
+                                double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;
+                if (frame.render(engine)) win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
+                if (shootNow) running = false;
+                // Pace to 60 Hz when vsync did not already wait.
+                double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
+                if (spent < kFrameSeconds) SDL_Delay(Uint32((kFrameSeconds - spent) * 1000.0));
+            }
+            engine.sendApplicationQuit();
+        }
+    }
+    AudioBackend::setCurrent(nullptr);
+    SDL_Quit();
+    return rc;
+}
+
+} // namespace mk

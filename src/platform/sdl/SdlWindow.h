@@ -1,0 +1,32 @@
+#pragma once
+// The game window: a resizable window whose size is the engine's screen, frames paced at 60 Hz (vsync
+// where the display offers it) with the real time that passed, the mouse (or a touch screen's first
+// finger) as the engine's pointer, Esc to leave, F12 for a screenshot in the data folder, focus and
+// minimising passed on as application focus and pause. Frames are drawn by SdlFrame, the same
+// drawing the driver's screenshots use.
+#include <functional>
+#include <string>
+
+namespace mk {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Makeover";
+    std::string dataDir;           // where F12 screenshots go
+    double screenshotAfter = -1;   // >= 0: save a screenshot after this many seconds, then quit
+    std::string screenshotPath;
+};
+
+class SdlWindow {
+public:
+    // Runs until the window is closed or Esc is pressed; returns the process exit code.
+    static int run(Engine& engine, const WindowOptions& options);
+    // What Esc does first: a handler returning true has gone back (the window stays open); without
+    // a handler, or when it returns false, Esc leaves.
+    static void setBackHandler(std::function<bool()> handler);
+};
+
+} // namespace mk

@@ -1,0 +1,203 @@
+// Drawing checks on the fixture scene tests/fixtures/render/Scenes/Render.json, drawn offscreen at
+// 1080x1920 (192 pixels per world unit, world (0, 0) at pixel [540, 960], UI pixels = screen pixels).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include <SDL_image.h>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/ScratchMask.h"
+#include "platform/SkeletonView.h"
+#include "platform/SpriteView.h"
+#include "platform/TextLabel.h"
+#include "platform/UiImage.h"
+#include "platform/sdl/SdlFrame.h"
+
+using namespace mk;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+const Rgba kBlack{0, 0, 0, 255};
+
+struct SdlFrameTest : ::testing::Test {
+    Engine engine;
+    SdlFrame frame;
+    void SetUp() override {
+        Log::setStderr(false);
+        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/render");
+        engine.setScreenSize(1080, 1920);
+        engine.loadScene("Render");
+        step();
+    }
+    void step() {
+        engine.frame(1.0 / 60);
+        ASSERT_TRUE(frame.render(engine)) << frame.lastError();
+    }
+    Rgba at(int x, int y) {
+        Rgba p{};
+        std::string err = frame.pixel(x, y, p.data());
+        EXPECT_EQ(err, "");
+        return p;
+    }
+    // Pixels in [x0, x1) x [y0, y1) that differ from the black background, and their mean x.
+    int lit(int x0, int y0, int x1, int y1, double* meanX = nullptr) {
+        int n = 0;
+        double sx = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) != kBlack) {
+                    ++n;
+                    sx += x;
+                }
+        if (meanX) *meanX = n ? sx / n : -1;
+        return n;
+    }
+    template <class T>
+    T* component(const char* path) {
+        SceneObject* n = engine.findByPath(path);
+        EXPECT_NE(n, nullptr) << path;
+        return n ? n->getComponent<T>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SdlFrameTest, TextIsDrawnInItsRectAndFollowsItsAlignment) {
+    // Caption: rect 800x150 centred at UI (540, 1660), i.e. screen x 140..940, y 185..335; the red
+    // sprites start at y 288, so only the band above them is counted.
+    double centre = 0;
+    EXPECT_GT(lit(140, 185, 940, 287, &centre), 500);
+    EXPECT_NEAR(centre, 540, 40);
+    EXPECT_EQ(lit(140, 120, 940, 180), 0); // nothing above the rect
+
+    auto* label = component<TextLabel>("Canvas/Caption");
+    ASSERT_NE(label, nullptr);
+    label->alignment = TextAlignment::Left;
+    step();
+    double left = 0;
+    EXPECT_GT(lit(140, 185, 940, 287, &left), 500);
+    EXPECT_LT(left, 400);
+    label->alignment = TextAlignment::Right;
+    step();
+    double right = 0;
+    EXPECT_GT(lit(140, 185, 940, 287, &right), 500);
+    EXPECT_GT(right, 680);
+
+    label->setText("");
+    step();
+    EXPECT_EQ(lit(140, 185, 940, 287), 0);
+}
+
+TEST_F(SdlFrameTest, MasksCutInsideAndOutside) {
+    // The mask covers half a unit (96 px) around [828, 1344]; the masked green sprite a whole unit.
+    EXPECT_EQ(at(828, 1344), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(900, 1344), kBlack);
+    auto* masked = component<SpriteView>("Masked");
+    ASSERT_NE(masked, nullptr);
+    masked->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    step();
+    EXPECT_EQ(at(828, 1344), kBlack);
+    EXPECT_EQ(at(900, 1344), (Rgba{0, 255, 0, 255}));
+    // Without any mask, inside-mask sprites stay hidden and outside-mask ones are drawn in full.
+    component<SceneObject>("Window"); // exists
+    engine.findByPath("Window")->setActive(false);
+    step();
+    EXPECT_EQ(at(828, 1344), (Rgba{0, 255, 0, 255}));
+    masked->maskInteraction = MaskInteraction::VisibleInsideMask;
+    step();
+    EXPECT_EQ(at(828, 1344), kBlack);
+}
+
+TEST_F(SdlFrameTest, HiddenAndTranslucentSprites) {
+    auto* red = component<SpriteView>("Red");
+    ASSERT_NE(red, nullptr);
+    red->setAlpha(0.5f);
+    step();
+    EXPECT_EQ(at(252, 384), (Rgba{128, 0, 0, 255}));
+    red->setVisible(false);
+    step();
+    EXPECT_EQ(at(252, 384), kBlack);
+}
+
+TEST_F(SdlFrameTest, SlicedSpriteUsesItsSizeAndImagesTheirFill) {
+    auto* tinted = component<SpriteView>("Tinted"); // white sprite at world (-1.5, -2), tinted orange
+    ASSERT_NE(tinted, nullptr);
+    tinted->setDrawMode(DrawMode::Sliced);
+    tinted->setSize({2, 0.5f});
+    step();
+    EXPECT_NE(at(252 + 180, 1344), kBlack); // 0.94 units right of the centre: inside the 2-unit width
+    EXPECT_EQ(at(252, 1344 - 60), kBlack);  // 0.31 units up: outside the half-unit height
+
+    auto* canvas = engine.findByPath("Canvas");
+    auto* bar = engine.createObject("Bar", canvas);
+    bar->setRect({400, 100});
+    bar->setLocalPosition({0, -700, 0}); // screen x 340..740, y 1610..1710
+    auto* image = bar->addComponent<UiImage>();
+    image->setSprite(engine.resources().sprite("Sprites/White"));
+    image->setFillAmount(0.25f);
+    step();
+    EXPECT_EQ(at(380, 1660), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(at(500, 1660), kBlack);
+}
+
+TEST_F(SdlFrameTest, ScratchedCellsShowThroughAfterTheNextFrame) {
+    auto* n = engine.createObject("Scratch");
+    n->setPosition({0, 4, 0}); // screen [540, 192], 192 px square
+    auto* scratch = n->addComponent<ScratchMask>();
+    scratch->setSurface(engine.resources().sprite("Sprites/White"));
+    scratch->setBrushSize(0.3f);
+    step();
+    EXPECT_EQ(at(540, 192), (Rgba{255, 255, 255, 255}));
+    EXPECT_GT(scratch->stamp({0, 4, 0}), 0);
+    step();
+    EXPECT_EQ(at(540, 192), kBlack);
+    EXPECT_EQ(at(540 + 80, 192), (Rgba{255, 255, 255, 255})); // beyond the brush
+    EXPECT_TRUE(scratch->dirtyRect().empty());
+    scratch->fill();
+    step();
+    EXPECT_EQ(at(540, 192), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(SdlFrameTest, ScreenshotWritesThePngOfTheFrame) {
+    auto dir = std::filesystem::temp_directory_path() / ("sdlframe-" + std::to_string(::getpid()));
+    auto file = dir / "shots" / "frame.png";
+    ASSERT_EQ(frame.savePng(file.string()), "");
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 1080);
+    EXPECT_EQ(back->h, 1920);
+    SDL_FreeSurface(back);
+    std::filesystem::remove_all(dir);
+
+    EXPECT_NE(frame.savePng("/proc/no-such-place/frame.png"), "");
+    Rgba p{};
+    EXPECT_NE(frame.pixel(-1, 0, p.data()), "");
+    SdlFrame fresh;
+    EXPECT_EQ(fresh.pixel(0, 0, p.data()), "no frame has been drawn");
+}
+
+TEST_F(SdlFrameTest, SkeletonDrawsTheFrameOfItsAnimation) {
+    auto* n = engine.createObject("Skeleton");
+    n->setPosition({0, 4, 0}); // screen [540, 192]
+    auto* skeleton = n->addComponent<SkeletonView>();
+    ASSERT_TRUE(skeleton->setSkeletonData("Skeletons/Blink"));
+    ASSERT_NE(skeleton->setAnimation(0, "Blink", true), nullptr);
+    step();
+    EXPECT_EQ(at(540, 192), (Rgba{255, 0, 0, 255}));
+    for (int i = 0; i < 33; ++i) step();
+    EXPECT_EQ(at(540, 192), (Rgba{0, 255, 0, 255}));
+    skeleton->setAnimation(0, "Still", false);
+    step();
+    EXPECT_EQ(at(540 - 48, 192), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(540 + 48, 192), (Rgba{0, 0, 255, 255}));
+    skeleton->visible = false;
+    step();
+    EXPECT_EQ(at(540, 192), kBlack);
+}
