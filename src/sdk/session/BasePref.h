@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/session/JsonFields.h"
+
 namespace mk::session {
 
 // What the record templates share (BasePref.cpp).
@@ -43,6 +45,9 @@ class BasePref {
                     mInstance = std::make_unique<T>(T::fromJson(*j));
                     fresh = false;
                 }
+            } catch (const RecordError& e) {
+                BasePrefStorage::reportReplaced(T::kPrefName, std::string("does not read (") + e.what() + ")");
+                replaced = true;
             } catch (const std::exception& e) {
                 BasePrefStorage::reportReplaced(T::kPrefName, e.what());
                 replaced = true;
