@@ -206,13 +206,14 @@ TEST_F(ServerLoggerTest, GoingToTheBackgroundReportsTheSessionTime) {
     EXPECT_EQ(sessions[0]["args"][0]["launchCount"], 1);
     EXPECT_EQ(sessions[0]["args"][0]["actions"], json::array());
 
-    ASSERT_TRUE(launch.until([&] { return launch.logger->sessionId.has_value(); }));
+    // Both replies are in (one per "game_session"); the later one names the session from now on.
+    ASSERT_TRUE(launch.until([&] { return launch.logger->sessionId == std::optional<std::string>("game-2"); }));
     launch.engine->sendApplicationFocus(true);  // coming back sends nothing
     launch.engine->sendApplicationPause(false);
     launch.engine->sendApplicationFocus(false);
     sessions = awaitEvents(launch, "game_session", 3);
     ASSERT_EQ(sessions.size(), 3u);
-    EXPECT_EQ(sessions[2]["args"][0]["sessionId"], *launch.logger->sessionId);
+    EXPECT_EQ(sessions[2]["args"][0]["sessionId"], "game-2");
 }
 
 TEST_F(ServerLoggerTest, ForwardsEventsAsLogMapsAndRefusesBadParameterLists) {
