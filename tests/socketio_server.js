@@ -74,11 +74,11 @@ io.on("connection", (socket) => {
       conn.schedulePing = () => {};
       conn.resetPingTimeout = () => {};
     } else if (event === "raw") {
-      const spec = eventArgs[0] || {};
+      const order = eventArgs[0] || {};
       const ws = socket.conn.transport.socket;
-      for (const frame of spec.frames || []) ws.send(frame);
-      if (spec.binary) ws.send(Buffer.from([1, 2, 3]));
-      if (spec.then) socket.emit(spec.then, { ok: true });
+      for (const frame of order.frames || []) ws.send(frame);
+      if (order.binary) ws.send(Buffer.from([1, 2, 3]));
+      if (order.then) socket.emit(order.then, { ok: true });
     } else {
       socket.emit(event, ...eventArgs);
     }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/NodeServer.h"
 #include "platform/Crypto.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -19,7 +20,6 @@
 #include "platform/SocketIoClient.h"
 #include "sdk/session/EncryptUtils.h"
 #include "sdk/session/RemotePref.h"
-#include "../support/NodeServer.h"
 
 using namespace mk;
 using namespace mk::session;
@@ -87,8 +87,8 @@ class ServerLoggerTest : public ::testing::Test {
     }
 
     int startServer(int port = 0) {
-        std::vector<std::string> args = {"--session", "--ping-interval", "150", "--ping-timeout", "150",
-                                         "--lifetime", "20000"};
+        std::vector<std::string> args = {"--session", "--ping-interval", "150",  "--ping-timeout",
+                                         "150",       "--lifetime",      "20000"};
         if (port) {
             args.push_back("--port");
             args.push_back(std::to_string(port));
@@ -99,8 +99,12 @@ class ServerLoggerTest : public ::testing::Test {
     // What the server has recorded: {queries: [...], events: [{event, args, keys}]}.
     json dump() {
         if (!observer_) {
-            observer_ = std::make_unique<SocketIoClient>("ws://127.0.0.1:" + std::to_string(port_), fastOptions());
-            observer_->on("dump", [this](const json& args) { lastDump_ = args.at(0); ++dumps_; });
+            observer_ =
+                std::make_unique<SocketIoClient>("ws://127.0.0.1:" + std::to_string(port_), fastOptions());
+            observer_->on("dump", [this](const json& args) {
+                lastDump_ = args.at(0);
+                ++dumps_;
+            });
             observer_->open();
         }
         int before = dumps_;
@@ -149,8 +153,9 @@ TEST_F(ServerLoggerTest, EachLaunchAnnouncesItselfAndTheTokenIsKeptScrambled) {
         auto inits = awaitEvents(first, "init_session", 1);
         ASSERT_EQ(inits.size(), 1u);
         const json& m = inits[0]["args"][0];
-        EXPECT_EQ(inits[0]["keys"], json({"accessToken", "platform", "version", "timeZone", "advertId", "remoteConfigId",
-                                          "launchCount", "packageName", "appId", "properties"}));
+        EXPECT_EQ(inits[0]["keys"],
+                  json({"accessToken", "platform", "version", "timeZone", "advertId", "remoteConfigId",
+                        "launchCount", "packageName", "appId", "properties"}));
         EXPECT_TRUE(m["accessToken"].is_null());
         EXPECT_EQ(m["launchCount"], 1);
         EXPECT_EQ(m["platform"], 4);
@@ -159,7 +164,8 @@ TEST_F(ServerLoggerTest, EachLaunchAnnouncesItselfAndTheTokenIsKeptScrambled) {
         EXPECT_EQ(m["packageName"], "org.example.makeover");
         EXPECT_EQ(m["properties"], json({"coins"}));
         EXPECT_TRUE(m["timeZone"].is_string());
-        ASSERT_TRUE(first.until([] { return RemotePref::Instance().AccessToken == std::optional<std::string>("tok-1"); }));
+        ASSERT_TRUE(first.until(
+            [] { return RemotePref::Instance().AccessToken == std::optional<std::string>("tok-1"); }));
         ASSERT_TRUE(RemotePref::Instance().UserInfo.has_value());
         EXPECT_EQ(RemotePref::Instance().UserInfo->GetIntProperty("coins", 0), 40);
     }
@@ -181,7 +187,8 @@ TEST_F(ServerLoggerTest, EachLaunchAnnouncesItselfAndTheTokenIsKeptScrambled) {
         ASSERT_EQ(inits.size(), 2u);
         EXPECT_EQ(inits[1]["args"][0]["accessToken"], "tok-1");
         EXPECT_EQ(inits[1]["args"][0]["launchCount"], 2);
-        ASSERT_TRUE(second.until([] { return RemotePref::Instance().AccessToken == std::optional<std::string>("tok-2"); }));
+        ASSERT_TRUE(second.until(
+            [] { return RemotePref::Instance().AccessToken == std::optional<std::string>("tok-2"); }));
     }
     EXPECT_TRUE(logMentions(logStart, "OnInitSession: "));
     EXPECT_FALSE(logMentions(logStart, "tok-"));
@@ -207,8 +214,9 @@ TEST_F(ServerLoggerTest, GoingToTheBackgroundReportsTheSessionTime) {
     EXPECT_EQ(sessions[0]["args"][0]["actions"], json::array());
 
     // Both replies are in (one per "game_session"); the later one names the session from now on.
-    ASSERT_TRUE(launch.until([&] { return launch.logger->sessionId == std::optional<std::string>("game-2"); }));
-    launch.engine->sendApplicationFocus(true);  // coming back sends nothing
+    ASSERT_TRUE(
+        launch.until([&] { return launch.logger->sessionId == std::optional<std::string>("game-2"); }));
+    launch.engine->sendApplicationFocus(true); // coming back sends nothing
     launch.engine->sendApplicationPause(false);
     launch.engine->sendApplicationFocus(false);
     sessions = awaitEvents(launch, "game_session", 3);
@@ -224,14 +232,18 @@ TEST_F(ServerLoggerTest, ForwardsEventsAsLogMapsAndRefusesBadParameterLists) {
     logger.Log("odd", {"a", "1", "b"});
     logger.Log("twice", {"a", "1", "a", "2"});
     logger.Log("empty", {});
-    logger.Log("log_play", {"levelName", "Mermaid", "isFinishedThisLevel", "True", "countPlay", "3", "state", "WIN"});
+    logger.Log("log_play",
+               {"levelName", "Mermaid", "isFinishedThisLevel", "True", "countPlay", "3", "state", "WIN"});
     logger.Log("gaps", {"kept", "yes", std::nullopt, "x", "noValue", std::nullopt});
     logger.UpdateProperty({"coins", "50"});
     auto logs = awaitEvents(launch, "log", 2);
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0]["keys"], json({"levelName", "isFinishedThisLevel", "countPlay", "state", "event"}));
-    EXPECT_EQ(logs[0]["args"][0],
-              json({{"levelName", "Mermaid"}, {"isFinishedThisLevel", "True"}, {"countPlay", "3"}, {"state", "WIN"}, {"event", "log_play"}}));
+    EXPECT_EQ(logs[0]["args"][0], json({{"levelName", "Mermaid"},
+                                        {"isFinishedThisLevel", "True"},
+                                        {"countPlay", "3"},
+                                        {"state", "WIN"},
+                                        {"event", "log_play"}}));
     EXPECT_EQ(logs[1]["args"][0], json({{"kept", "yes"}, {"event", "gaps"}}));
     auto updates = events("update_property");
     ASSERT_EQ(updates.size(), 1u);
@@ -282,8 +294,10 @@ TEST_F(ServerLoggerTest, DropsRepliesThatDoNotDecodeAndKeepsWorking) {
     int64_t logStart = Log::lastNumber();
     int boards = 0;
     launch.logger->OnLeaderBoard.push_back([&](const SCLeaderBoard& r) { boards += r.leaderBoardId; });
-    launch.logger->Send("raw", nlohmann::ordered_json{{"frames", {R"(42["init_session",{"accessToken":5}])",
-                                                                  R"(42["leader_board",{"userInfos":[{"rank":"x"}]}])"}}});
+    launch.logger->Send("raw",
+                        nlohmann::ordered_json{{"frames",
+                                                {R"(42["init_session",{"accessToken":5}])",
+                                                 R"(42["leader_board",{"userInfos":[{"rank":"x"}]}])"}}});
     launch.logger->GetLeaderBoard(7, 0, 10, {});
     ASSERT_TRUE(launch.until([&] { return boards == 7; }));
     EXPECT_EQ(RemotePref::Instance().AccessToken, std::optional<std::string>("tok-1"));

@@ -58,9 +58,9 @@ TEST(ServerLoggerVersion, ReadsTheMinorNumberAndAddsTheTestGroup) {
         const char* text;
         int abTest;
         int expected; // -1: the version error
-    } cases[] = {{"1.7", -1, 7},   {"1.7", 2, 7002},   {"1.7", 0, 7000}, {"2.5", -1, 5}, {"1.5.3", -1, 5},
-                 {"2.5.3", -1, -1}, {"7", -1, -1},      {"", -1, -1},     {"1.x", -1, -1}, {"1.5.", 3, 5003},
-                 {"0.5.1", -1, -1}, {"1.3000000", 2, -1}};
+    } cases[] = {{"1.7", -1, 7},   {"1.7", 2, 7002},  {"1.7", 0, 7000},  {"2.5", -1, 5},
+                 {"1.5.3", -1, 5}, {"2.5.3", -1, -1}, {"7", -1, -1},     {"", -1, -1},
+                 {"1.x", -1, -1},  {"1.5.", 3, 5003}, {"0.5.1", -1, -1}, {"1.3000000", 2, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.expected >= 0) {
@@ -110,7 +110,8 @@ TEST_F(SessionStateTest, ADamagedStoredRecordIsReportedOnceAndReplaced) {
         const char* reason;
     } cases[] = {
         {"not base64", "%%% secret-token %%%", "does not decrypt"},
-        {"other key", Crypto::scramble("zzzzzzzzzzzzzzzzzzzz", R"({"AccessToken":"secret-token"})"), "does not decrypt"},
+        {"other key", Crypto::scramble("zzzzzzzzzzzzzzzzzzzz", R"({"AccessToken":"secret-token"})"),
+         "does not decrypt"},
         {"not json", Crypto::scramble(key(), R"({"AccessToken":"secret-token")"), "is not JSON"},
         {"not an object", Crypto::scramble(key(), R"(["secret-token"])"), "is not a JSON object"},
         {"wrong type", Crypto::scramble(key(), R"({"AccessToken":"secret-token","LaunchCount":"x"})"),
@@ -133,12 +134,15 @@ TEST_F(SessionStateTest, ADamagedStoredRecordIsReportedOnceAndReplaced) {
         RemotePref::Reset();
         EXPECT_EQ(RemotePref::Instance().LaunchCount, 0);
         EXPECT_TRUE(errorsSince(start).size() == 1u);
-        EXPECT_EQ(json::parse(Crypto::unscramble(key(), PrefStore::current().getString(prefKey())))["LaunchCount"], 0);
+        EXPECT_EQ(
+            json::parse(Crypto::unscramble(key(), PrefStore::current().getString(prefKey())))["LaunchCount"],
+            0);
     }
 }
 
 TEST_F(SessionStateTest, StoredRecordRoundTripsAndMissingPropertiesTakeDefaults) {
-    PrefStore::current().setString(prefKey(), Crypto::scramble(key(), R"({"LaunchCount":3,"RemoteConfigId":5})"));
+    PrefStore::current().setString(prefKey(),
+                                   Crypto::scramble(key(), R"({"LaunchCount":3,"RemoteConfigId":5})"));
     RemotePref& p = RemotePref::Instance();
     EXPECT_EQ(p.LaunchCount, 3);
     EXPECT_EQ(p.RemoteConfigId, 5);
@@ -147,15 +151,17 @@ TEST_F(SessionStateTest, StoredRecordRoundTripsAndMissingPropertiesTakeDefaults)
     p.AccessToken = "tok";
     p.UserInfo = UserInfo{"u", 2, "FR", {{"coins", "9"}}};
     p.Save();
-    EXPECT_EQ(Crypto::unscramble(key(), PrefStore::current().getString(prefKey())),
-              R"({"AccessToken":"tok","LaunchCount":3,"UserInfo":{"id":"u","rank":2,"country":"FR","properties":{"coins":"9"}},"RemoteConfigId":5})");
+    EXPECT_EQ(
+        Crypto::unscramble(key(), PrefStore::current().getString(prefKey())),
+        R"({"AccessToken":"tok","LaunchCount":3,"UserInfo":{"id":"u","rank":2,"country":"FR","properties":{"coins":"9"}},"RemoteConfigId":5})");
     RemotePref::Reset();
     EXPECT_EQ(RemotePref::Instance().UserInfo->country, "FR");
 }
 
 TEST(SessionUserInfo, TypedReadersFallBackToTheDefault) {
     UserInfo u;
-    u.properties = {{"i", " 42 "}, {"f", "2.5"}, {"b", "true"}, {"B", "False"}, {"bad", "x1"}, {"obj", R"({"a":[1,2]})"}};
+    u.properties = {{"i", " 42 "},  {"f", "2.5"},  {"b", "true"},
+                    {"B", "False"}, {"bad", "x1"}, {"obj", R"({"a":[1,2]})"}};
     EXPECT_EQ(u.GetIntProperty("i", -1), 42);
     EXPECT_EQ(u.GetIntProperty("bad", -1), -1);
     EXPECT_EQ(u.GetIntProperty("missing", -1), -1);
@@ -179,8 +185,9 @@ TEST(SessionRecords, WriteFieldsInOrderAndReadRepliesStrictly) {
     r.endScoreInclusive = true;
     r.count = 10;
     r.properties = {"name"};
-    EXPECT_EQ(r.toJson().dump(),
-              R"({"leaderBoardId":3,"startScore":1.5,"startScoreInclusive":false,"endScore":0.0,"endScoreInclusive":true,"offset":0,"count":10,"properties":["name"]})");
+    EXPECT_EQ(
+        r.toJson().dump(),
+        R"({"leaderBoardId":3,"startScore":1.5,"startScoreInclusive":false,"endScore":0.0,"endScoreInclusive":true,"offset":0,"count":10,"properties":["name"]})");
     CSUpdateProperty u;
     u.keyValues = {{"z", "1"}, {"a", "2"}};
     EXPECT_EQ(u.toJson().dump(), R"({"keyValues":{"z":"1","a":"2"},"properties":[]})");
@@ -192,8 +199,9 @@ TEST(SessionRecords, WriteFieldsInOrderAndReadRepliesStrictly) {
     EXPECT_EQ(n.below->id, "b");
     EXPECT_FALSE(n.above);
     EXPECT_EQ(n.leaderBoardId, 6);
-    EXPECT_EQ(n.toJson().dump(),
-              R"({"rankBelowFrom":9007199254740993,"rankBelowTo":2,"below":{"id":"b","rank":4,"country":"","properties":{}},"above":null,"rankAboveFrom":0,"rankAboveTo":0,"leaderBoardId":6})");
+    EXPECT_EQ(
+        n.toJson().dump(),
+        R"({"rankBelowFrom":9007199254740993,"rankBelowTo":2,"below":{"id":"b","rank":4,"country":"","properties":{}},"above":null,"rankAboveFrom":0,"rankAboveTo":0,"leaderBoardId":6})");
 
     struct Bad {
         const char* text;

@@ -9,7 +9,9 @@
 
 namespace mk::session {
 
-std::string BasePrefStorage::keyFor(const char* recordName) { return EncryptUtils::Encrypt(recordName); }
+std::string BasePrefStorage::keyFor(const char* recordName) {
+    return EncryptUtils::Encrypt(recordName);
+}
 
 std::optional<nlohmann::json> BasePrefStorage::load(const std::string& key, const char* recordName) {
     std::string text = PrefStore::current().getString(key, "");

@@ -28,8 +28,7 @@ struct BasePrefStorage {
     static void reportReplaced(const char* recordName, const std::string& reason);
 };
 
-template <class T>
-class BasePref {
+template <class T> class BasePref {
   public:
     virtual ~BasePref() = default;
     // Called once on a record created fresh.
@@ -46,7 +45,8 @@ class BasePref {
                     fresh = false;
                 }
             } catch (const RecordError& e) {
-                BasePrefStorage::reportReplaced(T::kPrefName, std::string("does not read (") + e.what() + ")");
+                BasePrefStorage::reportReplaced(T::kPrefName,
+                                                std::string("does not read (") + e.what() + ")");
                 replaced = true;
             } catch (const std::exception& e) {
                 BasePrefStorage::reportReplaced(T::kPrefName, e.what());

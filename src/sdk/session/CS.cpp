@@ -5,8 +5,12 @@ namespace mk::session {
 namespace {
 using OJ = nlohmann::ordered_json;
 
-OJ opt(const std::optional<std::string>& v) { return v ? OJ(*v) : OJ(nullptr); }
-OJ list(const std::vector<std::string>& v) { return OJ(v); }
+OJ opt(const std::optional<std::string>& v) {
+    return v ? OJ(*v) : OJ(nullptr);
+}
+OJ list(const std::vector<std::string>& v) {
+    return OJ(v);
+}
 } // namespace
 
 OJ CSInitSession::toJson() const {

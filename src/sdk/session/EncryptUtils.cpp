@@ -10,8 +10,12 @@ std::string EncryptUtils::Key() {
     return Settings::current().secret(kKeySetting, 10);
 }
 
-std::string EncryptUtils::Encrypt(std::string_view text) { return Crypto::scramble(Key(), text); }
+std::string EncryptUtils::Encrypt(std::string_view text) {
+    return Crypto::scramble(Key(), text);
+}
 
-std::string EncryptUtils::Decrypt(std::string_view cipher) { return Crypto::unscramble(Key(), cipher); }
+std::string EncryptUtils::Decrypt(std::string_view cipher) {
+    return Crypto::unscramble(Key(), cipher);
+}
 
 } // namespace mk::session

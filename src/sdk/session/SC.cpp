@@ -8,8 +8,12 @@ namespace {
 using OJ = nlohmann::ordered_json;
 using J = nlohmann::json;
 
-OJ opt(const std::optional<std::string>& v) { return v ? OJ(*v) : OJ(nullptr); }
-OJ opt(const std::optional<UserInfo>& v) { return v ? v->toJson() : OJ(nullptr); }
+OJ opt(const std::optional<std::string>& v) {
+    return v ? OJ(*v) : OJ(nullptr);
+}
+OJ opt(const std::optional<UserInfo>& v) {
+    return v ? v->toJson() : OJ(nullptr);
+}
 
 std::optional<UserInfo> optUser(const JsonFields& f, const char* name) {
     const J& m = f.member(name);

@@ -38,7 +38,8 @@ int32_t ServerLogger::GetAppVersion(std::string_view text, int32_t abTestId) {
     size_t from = 0;
     while (true) {
         size_t dot = text.find('.', from);
-        parts.push_back(text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
+        parts.push_back(
+            text.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
         if (dot == std::string_view::npos) break;
         from = dot + 1;
     }
@@ -147,18 +148,20 @@ void ServerLogger::SendGameSession() {
     Send(m);
 }
 
-bool ServerLogger::Pairs(const char* what, const std::string& name, const std::vector<std::optional<std::string>>& list,
+bool ServerLogger::Pairs(const char* what, const std::string& name,
+                         const std::vector<std::optional<std::string>>& list,
                          std::vector<std::pair<std::string, std::string>>& out) {
     if (list.size() % 2 != 0) {
-        mk::Log::warning(std::string("ServerLogger: ") + what + " \"" + name + "\" not sent: its key/value list has odd length");
+        mk::Log::warning(std::string("ServerLogger: ") + what + " \"" + name +
+                         "\" not sent: its key/value list has odd length");
         return false;
     }
     std::set<std::string> seen;
     for (size_t i = 0; i + 1 < list.size(); i += 2) {
         if (!list[i] || !list[i + 1]) continue;
         if (!seen.insert(*list[i]).second) {
-            mk::Log::error(std::string("ServerLogger: ") + what + " \"" + name + "\" not sent: the key \"" + *list[i] +
-                           "\" is given twice");
+            mk::Log::error(std::string("ServerLogger: ") + what + " \"" + name + "\" not sent: the key \"" +
+                           *list[i] + "\" is given twice");
             return false;
         }
         out.emplace_back(*list[i], *list[i + 1]);
@@ -166,7 +169,8 @@ bool ServerLogger::Pairs(const char* what, const std::string& name, const std::v
     return true;
 }
 
-void ServerLogger::Log(const std::string& eventName, const std::vector<std::optional<std::string>>& parameters) {
+void ServerLogger::Log(const std::string& eventName,
+                       const std::vector<std::optional<std::string>>& parameters) {
     if (!socketManager || parameters.empty()) return;
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!Pairs("event", eventName, parameters, pairs)) return;
@@ -184,7 +188,8 @@ void ServerLogger::Log(const std::string& eventName, const std::vector<std::opti
     SendLog(eventName, pairs);
 }
 
-void ServerLogger::SendLog(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>& pairs) {
+void ServerLogger::SendLog(const std::string& eventName,
+                           const std::vector<std::pair<std::string, std::string>>& pairs) {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
     for (const auto& [k, v] : pairs)
         map[k] = v;
@@ -204,8 +209,8 @@ void ServerLogger::SendOffline() {
 
 void ServerLogger::LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
                                 const std::vector<std::optional<std::string>>& otherParameters) {
-    std::vector<std::optional<std::string>> p = {"source", source, "revenue", TextFormat::doubleText(revenue), "currency",
-                                                 currencyCode};
+    std::vector<std::optional<std::string>> p = {
+        "source", source, "revenue", TextFormat::doubleText(revenue), "currency", currencyCode};
     p.insert(p.end(), otherParameters.begin(), otherParameters.end());
     Log("ad_revenue", p);
 }
@@ -213,8 +218,10 @@ void ServerLogger::LogAdRevenue(const std::string& source, double revenue, const
 void ServerLogger::LogIAP(const std::string& productId, double revenue, const std::string& currencyCode,
                           const std::optional<std::string>& receipt,
                           const std::vector<std::optional<std::string>>& otherParameters) {
-    std::vector<std::optional<std::string>> p = {"product_id", productId, "receipt", receipt.value_or(""), "revenue",
-                                                 TextFormat::doubleText(revenue), "currency", currencyCode};
+    std::vector<std::optional<std::string>> p = {"product_id", productId,
+                                                 "receipt",    receipt.value_or(""),
+                                                 "revenue",    TextFormat::doubleText(revenue),
+                                                 "currency",   currencyCode};
     p.insert(p.end(), otherParameters.begin(), otherParameters.end());
     Log("in_app_purchase", p);
 }
@@ -232,7 +239,8 @@ void ServerLogger::UpdateProperty(const std::vector<std::string>& properties,
     Send(m);
 }
 
-void ServerLogger::GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to, const std::vector<std::string>& properties) {
+void ServerLogger::GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to,
+                                  const std::vector<std::string>& properties) {
     CSLeaderBoard m;
     m.leaderBoardId = leaderBoardId;
     m.from = from;
@@ -241,7 +249,8 @@ void ServerLogger::GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t t
     Send(m);
 }
 
-void ServerLogger::GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below, const std::vector<std::string>& properties) {
+void ServerLogger::GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below,
+                             const std::vector<std::string>& properties) {
     CSMyRank m;
     m.leaderBoardId = leaderBoardId;
     m.above = above;
@@ -257,8 +266,8 @@ void ServerLogger::FetchRank(int32_t leaderBoardId, const std::string& userId) {
     Send(m);
 }
 
-void ServerLogger::GetRangeBoard(int32_t leaderBoardId, double startScore, bool startScoreInclusive, double endScore,
-                                 bool endScoreInclusive, int32_t offset, int32_t count,
+void ServerLogger::GetRangeBoard(int32_t leaderBoardId, double startScore, bool startScoreInclusive,
+                                 double endScore, bool endScoreInclusive, int32_t offset, int32_t count,
                                  const std::vector<std::string>& properties) {
     CSRangeBoard m;
     m.leaderBoardId = leaderBoardId;
@@ -308,11 +317,23 @@ void notify(const std::vector<std::function<void(const R&)>>& listeners, const R
 }
 } // namespace
 
-void ServerLogger::ReceiveLeaderBoard(const SCLeaderBoard& r) { notify(OnLeaderBoard, r, "ReceiveLeaderBoard"); }
-void ServerLogger::ReceiveMyRank(const SCMyRank& r) { notify(OnMyRank, r, "ReceiveMyRank"); }
-void ServerLogger::ReceiveRangeBoard(const SCRangeBoard& r) { notify(OnRangeBoard, r, "ReceiveRangeBoard"); }
-void ServerLogger::ReceiveRankNotify(const SCRankNotify& r) { notify(OnRankNotify, r, "ReceiveRankNotify"); }
-void ServerLogger::ReceiveUpdateRank(const SCUpdateRank& r) { notify(OnUpdateRank, r, "ReceiveUpdateRank"); }
-void ServerLogger::ReceiveUserInfo(const SCUserInfo& r) { notify(OnUserInfo, r, "ReceiveUserInfo"); }
+void ServerLogger::ReceiveLeaderBoard(const SCLeaderBoard& r) {
+    notify(OnLeaderBoard, r, "ReceiveLeaderBoard");
+}
+void ServerLogger::ReceiveMyRank(const SCMyRank& r) {
+    notify(OnMyRank, r, "ReceiveMyRank");
+}
+void ServerLogger::ReceiveRangeBoard(const SCRangeBoard& r) {
+    notify(OnRangeBoard, r, "ReceiveRangeBoard");
+}
+void ServerLogger::ReceiveRankNotify(const SCRankNotify& r) {
+    notify(OnRankNotify, r, "ReceiveRankNotify");
+}
+void ServerLogger::ReceiveUpdateRank(const SCUpdateRank& r) {
+    notify(OnUpdateRank, r, "ReceiveUpdateRank");
+}
+void ServerLogger::ReceiveUserInfo(const SCUserInfo& r) {
+    notify(OnUserInfo, r, "ReceiveUserInfo");
+}
 
 } // namespace mk::session

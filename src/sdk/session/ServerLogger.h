@@ -78,8 +78,10 @@ class ServerLogger : public SocketConnection, public SocketReceiver {
     void UpdateProperty(const std::vector<std::string>& properties,
                         const std::vector<std::optional<std::string>>& keyValues);
 
-    void GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to, const std::vector<std::string>& properties);
-    void GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below, const std::vector<std::string>& properties);
+    void GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to,
+                        const std::vector<std::string>& properties);
+    void GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below,
+                   const std::vector<std::string>& properties);
     void FetchRank(int32_t leaderBoardId, const std::string& userId);
     void GetRangeBoard(int32_t leaderBoardId, double startScore, bool startScoreInclusive, double endScore,
                        bool endScoreInclusive, int32_t offset, int32_t count,
@@ -118,7 +120,8 @@ class ServerLogger : public SocketConnection, public SocketReceiver {
     void SendOffline();
     void SendLog(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>& pairs);
     // Pairs of a key/value list; false (with the reason logged) when odd or a key repeats.
-    static bool Pairs(const char* what, const std::string& name, const std::vector<std::optional<std::string>>& list,
+    static bool Pairs(const char* what, const std::string& name,
+                      const std::vector<std::optional<std::string>>& list,
                       std::vector<std::pair<std::string, std::string>>& out);
 
     bool initSentThisConnection_ = false;

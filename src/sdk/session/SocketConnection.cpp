@@ -15,7 +15,9 @@ SocketConnection::~SocketConnection() {
     socketManager.reset();
 }
 
-void SocketConnection::onApplicationQuit() { quitting = true; }
+void SocketConnection::onApplicationQuit() {
+    quitting = true;
+}
 
 void SocketConnection::onDestroy() {
     if (quitting && socketManager) socketManager->close();
@@ -54,7 +56,8 @@ void SocketConnection::InitConnection() {
         return;
     }
     socketManager->on(SocketIoClient::kConnect, [this](const nlohmann::json& a) { OnServerConnect(a); });
-    socketManager->on(SocketIoClient::kDisconnect, [this](const nlohmann::json& a) { OnServerDisconnect(a); });
+    socketManager->on(SocketIoClient::kDisconnect,
+                      [this](const nlohmann::json& a) { OnServerDisconnect(a); });
     socketManager->on(SocketIoClient::kError, [this](const nlohmann::json& a) { OnError(a); });
     socketManager->on(SocketIoClient::kReconnect, [this](const nlohmann::json& a) { OnReconnect(a); });
     if (auto* self = dynamic_cast<SocketReceiver*>(this)) Register(self);
@@ -80,9 +83,13 @@ void SocketConnection::OnServerConnect(const nlohmann::json&) {
 
 void SocketConnection::OnError(const nlohmann::json&) {}
 
-void SocketConnection::OnServerDisconnect(const nlohmann::json&) { isConnected = false; }
+void SocketConnection::OnServerDisconnect(const nlohmann::json&) {
+    isConnected = false;
+}
 
-void SocketConnection::OnReconnect(const nlohmann::json&) { isConnected = true; }
+void SocketConnection::OnReconnect(const nlohmann::json&) {
+    isConnected = true;
+}
 
 void SocketConnection::Register(SocketReceiver* obj) {
     if (!obj || !socketManager || callbacks.count(obj)) return;
@@ -97,9 +104,10 @@ void SocketConnection::Register(SocketReceiver* obj) {
             infos.push_back(info);
             continue;
         }
-        const std::pair<const char*, ConnectionEvents> kinds[] = {{SocketIoClient::kConnect, ConnectionEvents::Connected},
-                                                                  {SocketIoClient::kDisconnect, ConnectionEvents::Disconnected},
-                                                                  {SocketIoClient::kError, ConnectionEvents::Error}};
+        const std::pair<const char*, ConnectionEvents> kinds[] = {
+            {SocketIoClient::kConnect, ConnectionEvents::Connected},
+            {SocketIoClient::kDisconnect, ConnectionEvents::Disconnected},
+            {SocketIoClient::kError, ConnectionEvents::Error}};
         for (const auto& [name, kind] : kinds) {
             CallbackInfo info;
             info.EventType = kind;

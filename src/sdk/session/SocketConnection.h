@@ -45,28 +45,30 @@ class SocketHandlerTable {
     };
 
     // `Record::fromJson(firstArgument)` then `fn(record)`; decoding and handler errors are logged.
-    template <class Record>
-    void on(const std::string& event, std::function<void(const Record&)> fn) {
-        entries.push_back(Entry{event,
-                                [event, fn](const nlohmann::json& args) {
-                                    static const nlohmann::json kNull;
-                                    const nlohmann::json& first = args.is_array() && !args.empty() ? args[0] : kNull;
-                                    std::optional<Record> record;
-                                    try {
-                                        record = Record::fromJson(first);
-                                    } catch (const std::exception& e) {
-                                        Log::error("Session: reply \"" + event + "\" dropped: " + e.what());
-                                        return;
-                                    }
-                                    try {
-                                        fn(*record);
-                                    } catch (const std::exception& e) {
-                                        Log::error("Session: handler of \"" + event + "\" failed: " + e.what());
-                                    }
-                                },
-                                {}});
+    template <class Record> void on(const std::string& event, std::function<void(const Record&)> fn) {
+        entries.push_back(
+            Entry{event,
+                  [event, fn](const nlohmann::json& args) {
+                      static const nlohmann::json kNull;
+                      const nlohmann::json& first = args.is_array() && !args.empty() ? args[0] : kNull;
+                      std::optional<Record> record;
+                      try {
+                          record = Record::fromJson(first);
+                      } catch (const std::exception& e) {
+                          Log::error("Session: reply \"" + event + "\" dropped: " + e.what());
+                          return;
+                      }
+                      try {
+                          fn(*record);
+                      } catch (const std::exception& e) {
+                          Log::error("Session: handler of \"" + event + "\" failed: " + e.what());
+                      }
+                  },
+                  {}});
     }
-    void onConnection(std::function<void(ConnectionEvents)> fn) { entries.push_back(Entry{std::nullopt, {}, std::move(fn)}); }
+    void onConnection(std::function<void(ConnectionEvents)> fn) {
+        entries.push_back(Entry{std::nullopt, {}, std::move(fn)});
+    }
 
     std::vector<Entry> entries;
 };
@@ -120,8 +122,7 @@ class SocketConnection : public Component {
     // at the connection state: the client keeps events until it is connected.
     void Send(const std::string& eventName, const nlohmann::ordered_json& obj);
     // Emits a record under its own event name (Record::kEvent).
-    template <class Record>
-    void Send(const Record& obj) {
+    template <class Record> void Send(const Record& obj) {
         if constexpr (requires { Record::kEvent; }) {
             Send(Record::kEvent, obj.toJson());
         } else {

@@ -33,7 +33,8 @@ bool UserInfo::GetBooleanProperty(const std::string& key, bool def) const {
     auto b = t.find_first_not_of(" \t");
     auto e = t.find_last_not_of(" \t");
     t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(t.begin(), t.end(), t.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (t == "true") return true;
     if (t == "false") return false;
     return def;

@@ -23,8 +23,7 @@ class UserInfo {
     bool GetBooleanProperty(const std::string& key, bool def) const;
     std::string GetProperty(const std::string& key, const std::string& def) const;
     // The text read as JSON into T (nlohmann conversion); `def` when missing or not convertible.
-    template <class T>
-    T GetObjectProperty(const std::string& key, T def) const {
+    template <class T> T GetObjectProperty(const std::string& key, T def) const {
         auto it = properties.find(key);
         if (it == properties.end()) return def;
         try {
