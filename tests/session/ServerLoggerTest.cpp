@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "platform/SocketIoClient.h"
 #include "sdk/session/EncryptUtils.h"
+#include "sdk/session/JsonFields.h"
 #include "sdk/session/RemotePref.h"
 
 using namespace mk;
@@ -304,4 +305,51 @@ TEST_F(ServerLoggerTest, DropsRepliesThatDoNotDecodeAndKeepsWorking) {
     EXPECT_TRUE(logMentions(logStart, "SCInitSession.accessToken: expected a string"));
     EXPECT_TRUE(logMentions(logStart, "SCLeaderBoard.userInfos[0].rank: expected an integer"));
     EXPECT_TRUE(logMentions(logStart, "ReceiveLeaderBoard: "));
+}
+
+namespace {
+
+struct Echo {
+    int n = 0;
+    static Echo fromJson(const json& j) {
+        JsonFields f(j, "Echo");
+        return Echo{f.int32("n")};
+    }
+};
+
+// A receiver of its own beside the logger: a named event and the connection state.
+struct EchoReceiver : SocketReceiver {
+    std::vector<int> echoes;
+    std::vector<ConnectionEvents> states;
+    void socketHandlers(SocketHandlerTable& t) override {
+        t.on<Echo>("echo", [this](const Echo& e) { echoes.push_back(e.n); });
+        t.onConnection([this](ConnectionEvents e) { states.push_back(e); });
+    }
+};
+
+} // namespace
+
+TEST_F(ServerLoggerTest, ReceiversRegisterTheirHandlersByEventName) {
+    Launch launch;
+    ASSERT_TRUE(launch.until([&] { return launch.logger->IsConnected(); }));
+    EchoReceiver receiver;
+    launch.logger->Register(&receiver);
+    launch.logger->Register(&receiver); // once only
+    launch.logger->Send("echo", nlohmann::ordered_json{{"n", 1}});
+    ASSERT_TRUE(launch.until([&] { return receiver.echoes.size() == 1; }));
+    EXPECT_EQ(receiver.echoes, std::vector<int>{1});
+
+    launch.logger->Send("kick", nlohmann::ordered_json::object());
+    ASSERT_TRUE(launch.until([&] { return receiver.states.size() >= 2 && launch.logger->IsConnected(); }));
+    EXPECT_EQ(receiver.states[0], ConnectionEvents::Disconnected);
+    EXPECT_EQ(receiver.states[1], ConnectionEvents::Connected);
+
+    launch.logger->UnRegister(&receiver);
+    launch.logger->Send("echo", nlohmann::ordered_json{{"n", 2}});
+    launch.logger->Log("marker", {"k", "v"});
+    ASSERT_EQ(awaitEvents(launch, "log", 1).size(), 1u);
+    for (int i = 0; i < 10; ++i)
+        launch.frame();
+    EXPECT_EQ(receiver.echoes, std::vector<int>{1});
+    EXPECT_EQ(events("init_session").size(), 2u); // the first connection and the one after the kick
 }

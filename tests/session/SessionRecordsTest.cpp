@@ -221,3 +221,16 @@ TEST(SessionRecords, WriteFieldsInOrderAndReadRepliesStrictly) {
     }
     EXPECT_THROW(SCUserInfo::fromJson(json::parse(R"({"userInfo":{"properties":{"a":1}}})")), RecordError);
 }
+
+TEST_F(SessionStateTest, AnUnusableAddressIsReportedWithoutTheAddress) {
+    Settings::current().set("session.serverAddress", "http//session.example?session=abc");
+    Engine engine;
+    int64_t start = Log::lastNumber();
+    auto* logger = engine.createObject("Session")->addComponent<ServerLogger>();
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(logger->SocketManager(), nullptr);
+    auto errors = errorsSince(start);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("server address is not usable"), std::string::npos);
+    EXPECT_EQ(errors[0].text.find("session=abc"), std::string::npos);
+}
