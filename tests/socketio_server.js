@@ -1,6 +1,6 @@
 // Socket.IO v4 test peer for SocketIoClientTest.
 //   node socketio_server.js [--port N] [--ping-interval MS] [--ping-timeout MS] [--lifetime MS]
-//                           [--tls CERT KEY]
+//                           [--tls CERT KEY] [--session]
 // Listens on 127.0.0.1 (port 0 = any free one) and prints the chosen port as its first stdout line.
 // Every event but the commands below is echoed back under its own name. Commands (events):
 //   "dump"    -> replies "dump" with {queries: [handshake query of every connection], events: [...]}
@@ -9,6 +9,10 @@
 //   "freeze"  -> stops pinging this connection (the server goes silent)
 //   "raw"     -> arg {frames: [text...], binary: bool, then: name}: writes each text as a raw
 //                WebSocket frame, a binary frame when asked, then emits `then` normally
+// Every recorded event also lists the member names of its first argument in wire order (`keys`).
+// With --session the server answers as the session service does: "init_session" gets
+// {accessToken: "tok-<n>", userInfo} (n counts handshakes), "game_session" gets {id: "game-<n>"},
+// "log" and "update_property" get no answer; other events are still echoed.
 // Stops by itself after --lifetime (default 30 s).
 const fs = require("fs");
 const http = require("http");
@@ -23,6 +27,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (a === "--ping-interval") opt.pingInterval = Number(args[++i]);
   else if (a === "--ping-timeout") opt.pingTimeout = Number(args[++i]);
   else if (a === "--lifetime") opt.lifetime = Number(args[++i]);
+  else if (a === "--session") opt.session = true;
   else if (a === "--tls") opt.tls = { cert: fs.readFileSync(args[++i]), key: fs.readFileSync(args[++i]) };
 }
 
@@ -35,12 +40,26 @@ const io = new Server(server, {
 
 const queries = [];
 const events = [];
+let handshakes = 0;
+let gameSessions = 0;
 
 io.on("connection", (socket) => {
   queries.push(socket.handshake.query);
   socket.onAny((event, ...eventArgs) => {
-    events.push({ event, args: eventArgs });
-    if (event === "dump") {
+    const first = eventArgs[0];
+    const keys = first && typeof first === "object" && !Array.isArray(first) ? Object.keys(first) : [];
+    events.push({ event, args: eventArgs, keys });
+    if (opt.session && event === "init_session") {
+      ++handshakes;
+      socket.emit("init_session", {
+        accessToken: "tok-" + handshakes,
+        userInfo: { id: "user-1", rank: 12, country: "DE", properties: { coins: "40" } },
+      });
+    } else if (opt.session && event === "game_session") {
+      socket.emit("game_session", { id: "game-" + ++gameSessions });
+    } else if (opt.session && (event === "log" || event === "update_property")) {
+      // no answer
+    } else if (event === "dump") {
       socket.emit("dump", { queries, events });
     } else if (event === "drop") {
       socket.conn.close();

@@ -591,6 +591,21 @@ void SocketIoClient::emit(const std::string& event, const nlohmann::json& arg) {
         Log::warning(std::string(kLog) + "event \"" + event + "\" not sent: " + e.what());
         return;
     }
+    queueFrame(event, std::move(frame));
+}
+
+void SocketIoClient::emit(const std::string& event, const nlohmann::ordered_json& arg) {
+    std::string frame;
+    try {
+        frame = SocketIoPacket::eventFrame(event, arg);
+    } catch (const nlohmann::json::exception& e) {
+        Log::warning(std::string(kLog) + "event \"" + event + "\" not sent: " + e.what());
+        return;
+    }
+    queueFrame(event, std::move(frame));
+}
+
+void SocketIoClient::queueFrame(const std::string& event, std::string frame) {
     {
         std::lock_guard lock(core_->shared->mutex);
         if (core_->shared->outbox.size() >= core_->options.maxBuffered) {

@@ -99,6 +99,8 @@ class SocketIoClient {
     // Queues the event "42[event,arg]". An `arg` holding text that is not UTF-8 is refused with a
     // warning (nothing is sent).
     void emit(const std::string& event, const nlohmann::json& arg);
+    // The same for an argument whose object members must keep their insertion order on the wire.
+    void emit(const std::string& event, const nlohmann::ordered_json& arg);
 
     // Runs the handlers of everything that arrived since the last call; returns how many
     // deliveries were made (events, not handler calls).
@@ -115,6 +117,7 @@ class SocketIoClient {
     std::map<std::string, std::string> query() const;
 
   private:
+    void queueFrame(const std::string& event, std::string frame);
     struct Core;
     std::shared_ptr<Core> core_;
 };

@@ -130,4 +130,11 @@ std::string SocketIoPacket::eventFrame(const std::string& event, const nlohmann:
     return "42" + payload.dump();
 }
 
+std::string SocketIoPacket::eventFrame(const std::string& event, const nlohmann::ordered_json& arg) {
+    nlohmann::ordered_json payload = nlohmann::ordered_json::array();
+    payload.push_back(event);
+    payload.push_back(arg);
+    return "42" + payload.dump();
+}
+
 } // namespace mk

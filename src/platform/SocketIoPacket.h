@@ -63,6 +63,7 @@ class SocketIoPacket {
     static std::string pongFrame() { return "3"; }
     // "42[<event>,<arg>]" in the default namespace, no acknowledgement.
     static std::string eventFrame(const std::string& event, const nlohmann::json& arg);
+    static std::string eventFrame(const std::string& event, const nlohmann::ordered_json& arg);
 };
 
 } // namespace mk
