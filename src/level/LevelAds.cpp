@@ -5,39 +5,27 @@
 
 namespace mk {
 
-std::function<void()> LevelAds::showAdsInterCapping;
-std::function<void()> LevelAds::showAdsInterEnding;
-std::function<void(LevelAds::PlayState, const std::vector<LevelAds::Value>&)> LevelAds::showLogPlay;
+std::function<bool()> LevelAds::showAdsInterCapping;
+std::function<bool()> LevelAds::showAdsInterEnding;
+std::function<bool(LevelAds::PlayState, const std::vector<LevelAds::Value>&)> LevelAds::showLogPlay;
 
 namespace {
-void unserved(const std::string& what) {
+// Every request is journaled; one that nothing can serve also says so in the log.
+void request(const std::string& what, const std::function<bool()>& serve) {
     CallJournal::add("AdsController." + what);
-    Log::warning("ads: " + what + " not served: no ads controller is installed");
+    if (!serve || !serve()) Log::warning("ads: " + what + " not served: no ads controller is installed");
 }
 } // namespace
 
-void LevelAds::interCapping() {
-    if (showAdsInterCapping)
-        showAdsInterCapping();
-    else
-        unserved("showAdsInterCapping");
-}
+void LevelAds::interCapping() { request("showAdsInterCapping", showAdsInterCapping); }
 
-void LevelAds::interEnding() {
-    if (showAdsInterEnding)
-        showAdsInterEnding();
-    else
-        unserved("showAdsInterEnding");
-}
+void LevelAds::interEnding() { request("showAdsInterEnding", showAdsInterEnding); }
 
 void LevelAds::logPlay(PlayState state, const std::vector<Value>& keyValues) {
-    if (showLogPlay) {
-        showLogPlay(state, keyValues);
-        return;
-    }
     std::string text = std::string("showLogPlay ") + (state == PlayState::WIN ? "WIN" : "PLAY");
     for (const auto& v : keyValues) text += " " + (v.isBool ? std::string(v.flag ? "true" : "false") : v.text);
-    unserved(text);
+    request(text, showLogPlay ? std::function<bool()>([&] { return showLogPlay(state, keyValues); })
+                              : std::function<bool()>());
 }
 
 void LevelAds::reset() {

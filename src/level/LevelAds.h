@@ -1,7 +1,6 @@
 #pragma once
-// The level's way into ads and play analytics. The ads controller fills these functions when it
-// starts; until one does, each request is recorded in the call journal and logged as unserved, and
-// nothing is shown or sent.
+// The level's way into ads and play analytics, filled at launch (scenes/ServiceLinks). Every request
+// is recorded in the call journal; one that no ads controller serves is logged as unserved.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,12 +16,13 @@ struct LevelAds {
         bool flag = false;
     };
 
+    // Each answers whether something served the request.
     // Interstitial subject to its time cap (between two steps of one stage).
-    static std::function<void()> showAdsInterCapping;
+    static std::function<bool()> showAdsInterCapping;
     // Interstitial when a level is left.
-    static std::function<void()> showAdsInterEnding;
+    static std::function<bool()> showAdsInterEnding;
     // Play analytics: state and the key-value list.
-    static std::function<void(PlayState, const std::vector<Value>&)> showLogPlay;
+    static std::function<bool(PlayState, const std::vector<Value>&)> showLogPlay;
 
     // What the level calls.
     static void interCapping();

@@ -2,6 +2,7 @@
 
 #include "level/LevelDriverState.h"
 #include "platform/Engine.h"
+#include "scenes/ServiceLinks.h"
 #include "sdk/core/TarvikConfig.h"
 
 namespace mk {
@@ -16,6 +17,7 @@ void GameScenes::install(Engine&) {
     // The SDK configuration is read once at launch, before the first scene.
     Tarvik::TarvikConfig::RuntimeInit();
     LevelDriverState::install();
+    ServiceLinks::install();
 }
 
 } // namespace mk

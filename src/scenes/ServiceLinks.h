@@ -1,0 +1,8 @@
+#pragma once
+// Joins the layers that are built apart: the SDK start-up to the session client, the ads controller
+// to the selected level, and the level flow to the ads controller.
+namespace mk {
+struct ServiceLinks {
+    static void install();
+};
+} // namespace mk
