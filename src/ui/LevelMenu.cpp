@@ -27,6 +27,15 @@ void LevelMenu::start() {
     const auto& levels = gm->charaterDataHolder.listCharacterDatas;
     gm->getListLevelName(levels);
     SceneObject* parent = content ? content.get() : node();
+    if (levels.empty()) {
+        // Say so on screen rather than show an empty menu.
+        SceneObject* note = engine().createObject("NoLevels", parent);
+        note->setRect({buttonWidth * 2, buttonHeight});
+        note->setLocalPosition({0, top, 0});
+        auto* text = note->addComponent<TextLabel>();
+        text->setText("No levels are installed");
+        text->color = {1, 1, 1, 1};
+    }
     for (size_t i = 0; i < levels.size(); ++i) {
         std::string name = levels[i].name;
         SceneObject* b = engine().createObject(name, parent);
