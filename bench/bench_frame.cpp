@@ -1,8 +1,8 @@
 // One engine frame with N active objects, each with a component updated every frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 namespace {
 struct Spinner : mk::Component {

@@ -2,9 +2,9 @@
 // and restore alternately so every stamp really changes its cells.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScratchMask.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/views/ScratchMask.h"
 
 namespace {
 

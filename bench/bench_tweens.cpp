@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Tween.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "common/AntiCheatPref.h"
 #include "common/DataBase.h"
-#include "platform/Crypto.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/Settings.h"
+#include "platform/net/Crypto.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
 
 using namespace mk;
 

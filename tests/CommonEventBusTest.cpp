@@ -7,8 +7,8 @@
 #include "common/BaseEvent.h"
 #include "common/EventComponent.h"
 #include "common/EventManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 using namespace mk;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/PoolManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 using namespace mk;
 

@@ -7,8 +7,8 @@
 #include "common/BaseInstance.h"
 #include "common/BasePopup.h"
 #include "common/Singleton.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 using namespace mk;
 

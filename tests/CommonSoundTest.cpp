@@ -8,14 +8,14 @@
 #include "common/ShakeDetector.h"
 #include "common/SoundManager.h"
 #include "common/TextCountDown.h"
-#include "platform/Accelerometer.h"
-#include "platform/AudioChannel.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/TextLabel.h"
-#include "platform/Vibration.h"
+#include "platform/services/Accelerometer.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/views/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/views/TextLabel.h"
+#include "platform/services/Vibration.h"
 
 using namespace mk;
 

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 using namespace mk;
 

@@ -2,10 +2,10 @@
 // is ended, the release always delivered, clicks only over the pressed element.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 using namespace mk;
 

@@ -1,6 +1,6 @@
 // The client against a real Socket.IO v4 server (tests/socketio_server.js on 127.0.0.1).
-#include "platform/SocketIoClient.h"
-#include "platform/Log.h"
+#include "platform/net/SocketIoClient.h"
+#include "platform/storage/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "platform/SocketIoPacket.h"
-#include "platform/SocketIoUrl.h"
+#include "platform/net/SocketIoPacket.h"
+#include "platform/net/SocketIoUrl.h"
 
 #include <gtest/gtest.h>
 

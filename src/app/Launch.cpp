@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/OutsideEvents.h"
-#include "platform/PrefStore.h"
-#include "platform/Settings.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scenes/GameScenes.h"

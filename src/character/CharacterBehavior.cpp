@@ -2,7 +2,7 @@
 
 #include "level/CallJournal.h"
 #include "level/LevelManager.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -2,7 +2,7 @@
 // The character's behaviour for the current step (eyes, framing, progress bar, item chooser, opening
 // sound, shaking). Placeholder until it is built: it publishes itself into the level and records the
 // calls it cannot serve yet.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #include "character/CharacterBodyPart.h"
 
 #include "level/CallJournal.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

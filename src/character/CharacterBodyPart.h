@@ -1,7 +1,7 @@
 #pragma once
 // The character's body-part objects and their looks. Placeholder until the body-part effects are
 // built: it publishes itself and records the calls it cannot serve yet.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace mk {
 

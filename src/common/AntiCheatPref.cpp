@@ -1,9 +1,9 @@
 #include "common/AntiCheatPref.h"
 
-#include "platform/Crypto.h"
-#include "platform/PrefStore.h"
-#include "platform/Settings.h"
-#include "platform/TextFormat.h"
+#include "platform/net/Crypto.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
+#include "platform/engine/TextFormat.h"
 
 namespace mk {
 

@@ -3,9 +3,9 @@
 // becomes the instance (the latest wins); asking with none alive makes an object named after T with
 // a T on it.
 #include "common/ClassName.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

@@ -12,8 +12,8 @@
 
 #include "common/PopupAdvancedConfig.h"
 #include "common/SingletonTemplate.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Tween.h"
 
 namespace mk {
 

@@ -2,10 +2,10 @@
 // A switch button for the SoundManager's sound, music and vibration switches. Each set flag selects a
 // switch that a click toggles; the look shows one of them: sound, replaced by music if `music` is set,
 // replaced by vibration if `vibration` is set. bodyOn is shown for on, bodyOff for off.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/views/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

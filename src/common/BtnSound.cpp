@@ -1,7 +1,7 @@
 #include "common/BtnSound.h"
 
 #include "common/SoundManager.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -2,8 +2,8 @@
 // Plays a named sound (SoundManager) when pressed.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Pointer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
 
 namespace mk {
 

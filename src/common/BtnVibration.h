@@ -1,7 +1,7 @@
 #pragma once
 // Asks for a short vibration (SoundManager::Vibrate) when pressed.
-#include "platform/Component.h"
-#include "platform/Pointer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
 
 namespace mk {
 

@@ -4,7 +4,7 @@
 #include <cxxabi.h>
 #include <memory>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -19,7 +19,7 @@
 #include "common/AntiCheatPref.h"
 #include "common/ClassName.h"
 #include "common/DataAttribute.h"
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

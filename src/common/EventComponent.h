@@ -26,7 +26,7 @@
 #include "common/ClassName.h"
 #include "common/EventAttribute.h"
 #include "common/EventManager.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace mk {
 

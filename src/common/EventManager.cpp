@@ -4,8 +4,8 @@
 #include "common/ClassName.h"
 #include "common/EventAttribute.h"
 #include "common/EventComponent.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

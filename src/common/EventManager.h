@@ -20,7 +20,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

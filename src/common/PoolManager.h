@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/PoolGroup.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

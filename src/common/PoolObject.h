@@ -3,7 +3,7 @@
 // are made when the pool starts. Authored as {"id": 1, "ob": "Prefabs/Coin", "amount": 5}.
 #include <cstdint>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Open and close animation choices of a popup. Authored as
 // {"animScaleWhenShow": true, "animScaleWhenClose": true, "timeAnimScaleShow": 0.3, "timeAnimScaleClose": 0.2}.
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Accelerometer.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/services/Accelerometer.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

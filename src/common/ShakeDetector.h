@@ -5,8 +5,8 @@
 // frame until the window expires (callers debounce).
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace mk {
 

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "common/ClassName.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

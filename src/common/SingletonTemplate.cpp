@@ -1,6 +1,6 @@
 #include "common/SingletonTemplate.h"
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk::detail {
 

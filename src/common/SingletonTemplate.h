@@ -13,8 +13,8 @@
 #include "common/ClassName.h"
 #include "common/EventComponent.h"
 #include "common/TemplateAttribute.h"
-#include "platform/Engine.h"
-#include "platform/Object.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A named sound: sits on a node with an AudioChannel and is registered with the SoundManager above it
 // under its node's name. Music is kept playing when music is switched off, at volume 0.
-#include "platform/AudioChannel.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

@@ -1,10 +1,10 @@
 #include "common/SoundManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/Vibration.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/services/Vibration.h"
 
 namespace mk {
 

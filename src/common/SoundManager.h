@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/Sound.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace mk {
 

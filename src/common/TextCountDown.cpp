@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/TextFormat.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 
 namespace mk {
 

@@ -4,9 +4,9 @@
 // actionFinish runs once.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TextLabel.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/views/TextLabel.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #include "content/CharaterDataHolder.h"
 
 #include "content/ContentReader.h"
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "level/CallJournal.h"
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 namespace {

@@ -6,10 +6,10 @@
 #include "content/ContentPaths.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
 #include "ui/AudioManager.h"
 
 namespace mk {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

@@ -1,9 +1,9 @@
 #include "level/GameManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
 
 namespace mk {
 

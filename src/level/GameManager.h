@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/CharaterDataHolder.h"
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #include "level/LevelAds.h"
 
 #include "level/CallJournal.h"
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

@@ -5,8 +5,8 @@
 #include "level/CallJournal.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
-#include "platform/Driver.h"
-#include "platform/Pointer.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Pointer.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
 

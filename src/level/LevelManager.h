@@ -11,11 +11,11 @@
 
 #include "content/CharacterData.h"
 #include "content/ZoomType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/ResourceStore.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ResourceStore.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

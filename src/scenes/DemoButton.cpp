@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Demo: a UI button that counts its clicks and, half a second after each, switches its lamp by a
 // delayed call by name.
-#include "platform/Component.h"
-#include "platform/Pointer.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

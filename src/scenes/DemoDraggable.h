@@ -1,8 +1,8 @@
 #pragma once
 // Demo: an object the pointer drags; dropped near its target it jumps onto it.
-#include "platform/Component.h"
-#include "platform/Pointer.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "level/LevelDriverState.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "scenes/ServiceLinks.h"
 #include "sdk/core/TarvikConfig.h"
 

@@ -2,7 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelAds.h"
-#include "platform/AppInfo.h"
+#include "platform/engine/AppInfo.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"

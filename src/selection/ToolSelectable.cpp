@@ -1,7 +1,7 @@
 #include "selection/ToolSelectable.h"
 
 #include "level/CallJournal.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
 

@@ -3,8 +3,8 @@
 // selection is built: it holds the fields the level resets and records the calls it cannot serve yet.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/ResourceStore.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ResourceStore.h"
 
 namespace mk {
 

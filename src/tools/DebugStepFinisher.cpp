@@ -1,6 +1,6 @@
 #include "tools/DebugStepFinisher.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "tools/ToolAction.h"
 
 namespace mk {

@@ -1,8 +1,8 @@
 #pragma once
 // Test scenes only: a button that raises ToolAction.lastStep as a finished tool behaviour does, so the
 // normal step-completion report runs. `count` increases per click (two in one frame give one report).
-#include "platform/Component.h"
-#include "platform/Pointer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
 
 namespace mk {
 

@@ -1,8 +1,8 @@
 #include "tools/ToolAction.h"
 
 #include "level/CallJournal.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "tools/ToolController.h"
 
 namespace mk {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "content/ToolName.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

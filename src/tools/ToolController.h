@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/ToolName.h"
-#include "platform/Component.h"
-#include "platform/Pointer.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Pointer.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

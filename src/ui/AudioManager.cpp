@@ -2,9 +2,9 @@
 
 #include "content/ContentPaths.h"
 #include "level/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/PrefStore.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/PrefStore.h"
 
 namespace mk {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioChannel.h"
-#include "platform/Component.h"
-#include "platform/ResourceStore.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ResourceStore.h"
 
 namespace mk {
 

@@ -2,13 +2,13 @@
 
 #include "content/ContentPaths.h"
 #include "level/GameManager.h"
-#include "platform/Button.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Pointer.h"
-#include "platform/TextLabel.h"
-#include "platform/UiImage.h"
+#include "platform/views/Button.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Pointer.h"
+#include "platform/views/TextLabel.h"
+#include "platform/views/UiImage.h"
 
 namespace mk {
 

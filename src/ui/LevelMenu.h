@@ -3,8 +3,8 @@
 // level and loads the game scene. Also hands the list's names to GameManager as the level order.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 
 namespace mk {
 

@@ -3,8 +3,8 @@
 #include "level/CallJournal.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 
 namespace mk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game screen's HUD. Placeholder until the HUD is built: its start step asks the level to re-show
 // a finished level, as the HUD's does; its other operations are recorded only.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace mk {
 

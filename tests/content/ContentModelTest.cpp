@@ -2,7 +2,7 @@
 #include "content/ContentPaths.h"
 #include "content/ContentReader.h"
 #include "content/ZoomType.h"
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioChannel.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NullAudioBackend.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/views/NullAudioBackend.h"
 
 using namespace mk;
 

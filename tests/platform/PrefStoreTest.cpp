@@ -1,6 +1,6 @@
-#include "platform/PrefStore.h"
+#include "platform/storage/PrefStore.h"
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScratchMask.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/views/ScratchMask.h"
 
 using namespace mk;
 

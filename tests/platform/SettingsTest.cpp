@@ -1,6 +1,6 @@
-#include "platform/Settings.h"
+#include "platform/storage/Settings.h"
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TextFormat.h"
+#include "platform/engine/TextFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/Tween.h"
+#include "platform/engine/Tween.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 
 #include <gtest/gtest.h>
 

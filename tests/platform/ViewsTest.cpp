@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Pointer.h"
-#include "platform/RigidBody2D.h"
-#include "platform/Slider.h"
-#include "platform/SpriteView.h"
-#include "platform/UiImage.h"
+#include "platform/views/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Pointer.h"
+#include "platform/engine/RigidBody2D.h"
+#include "platform/views/Slider.h"
+#include "platform/views/SpriteView.h"
+#include "platform/views/UiImage.h"
 
 using namespace mk;
 

@@ -1,7 +1,7 @@
 // The SDK configuration lines, remote values and the ad timing record.
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"

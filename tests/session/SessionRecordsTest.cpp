@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Crypto.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
-#include "platform/Settings.h"
+#include "platform/net/Crypto.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
 #include "sdk/session/CS.h"
 #include "sdk/session/EncryptUtils.h"
 #include "sdk/session/JsonFields.h"

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "platform/views/AudioBackend.h"
 
 struct Mix_Chunk;
 

@@ -7,8 +7,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/Driver.h"
-#include "platform/Engine.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace mk {

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/ScratchMask.h"
-#include "platform/SkeletonView.h"
-#include "platform/Slider.h"
-#include "platform/SpriteMask.h"
-#include "platform/SpriteView.h"
-#include "platform/TextLabel.h"
-#include "platform/UiImage.h"
+#include "platform/views/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/views/ScratchMask.h"
+#include "platform/views/SkeletonView.h"
+#include "platform/views/Slider.h"
+#include "platform/views/SpriteMask.h"
+#include "platform/views/SpriteView.h"
+#include "platform/views/TextLabel.h"
+#include "platform/views/UiImage.h"
 
 namespace mk {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include "platform/Math.h"
+#include "platform/engine/Math.h"
 #include "platform/sdl/SdlTextures.h"
 
 namespace mk {

@@ -2,7 +2,7 @@
 
 #include <SDL_image.h>
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 

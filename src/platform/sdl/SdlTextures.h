@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/ResourceStore.h"
+#include "platform/engine/ResourceStore.h"
 
 namespace mk {
 

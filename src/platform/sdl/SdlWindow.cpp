@@ -9,10 +9,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/AudioBackend.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Pointer.h"
+#include "platform/views/AudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/Pointer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrame.h"
 

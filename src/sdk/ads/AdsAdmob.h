@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NetworkAdSdk.h"
+#include "platform/services/NetworkAdSdk.h"
 #include "sdk/ads/IAdsManager.h"
 
 namespace Tarvik {

@@ -1,9 +1,9 @@
 #include "sdk/ads/AdsController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TextFormat.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/TextFormat.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 
 namespace Tarvik {

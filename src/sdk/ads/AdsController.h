@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "sdk/core/ILogger.h"
 #include "sdk/core/TarvikSdk.h"
 

@@ -1,6 +1,6 @@
 #include "sdk/ads/AdsDebug.h"
 
-#include "platform/Log.h"
+#include "platform/storage/Log.h"
 
 namespace Tarvik {
 

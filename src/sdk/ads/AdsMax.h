@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/MediationAdSdk.h"
+#include "platform/services/MediationAdSdk.h"
 #include "sdk/ads/IAdsManager.h"
 
 namespace Tarvik {

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/OutsideEvents.h"
-#include "platform/TextFormat.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/engine/TextFormat.h"
 #include "sdk/ads/AdsMax.h"
 #include "sdk/ads/TarvikAppOpenManager.h"
 #include "sdk/core/AppUtils.h"

@@ -1,7 +1,7 @@
 #include "sdk/ads/TarvikAppOpenManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 
 namespace Tarvik {

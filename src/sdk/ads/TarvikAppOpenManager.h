@@ -1,6 +1,6 @@
 #pragma once
 // Asks for an app-open ad whenever the application comes back to the foreground.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace Tarvik {
 

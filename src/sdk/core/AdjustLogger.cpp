@@ -1,7 +1,7 @@
 #include "sdk/core/AdjustLogger.h"
 
-#include "platform/AttributionService.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/services/AttributionService.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace Tarvik {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "sdk/core/ILogger.h"
 
 namespace Tarvik {

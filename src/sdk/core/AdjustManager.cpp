@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/AttributionService.h"
-#include "platform/Log.h"
+#include "platform/services/AttributionService.h"
+#include "platform/storage/Log.h"
 #include "sdk/core/TarvikConfig.h"
 
 namespace Tarvik {

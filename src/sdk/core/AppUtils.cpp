@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace Tarvik {
 

@@ -1,7 +1,7 @@
 #include "sdk/core/FirebaseLogger.h"
 
-#include "platform/AnalyticsService.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/engine/ComponentRegistry.h"
 
 namespace Tarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sends SDK events to the analytics service.
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "sdk/core/ILogger.h"
 
 namespace Tarvik {

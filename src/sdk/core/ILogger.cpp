@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/TextFormat.h"
+#include "platform/engine/TextFormat.h"
 
 namespace Tarvik {
 

@@ -1,8 +1,8 @@
 #include "sdk/core/NotificationManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/PushMessages.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/storage/Log.h"
+#include "platform/services/PushMessages.h"
 
 namespace Tarvik {
 

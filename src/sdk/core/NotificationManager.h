@@ -1,6 +1,6 @@
 #pragma once
 // Listens to push messages when its scene starts and notes them in the debug log (never the token).
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace Tarvik {
 

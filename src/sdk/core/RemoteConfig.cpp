@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/TextFormat.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/TextFormat.h"
 
 namespace Tarvik {
 

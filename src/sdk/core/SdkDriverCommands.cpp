@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Driver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/OutsideEvents.h"
-#include "platform/PushMessages.h"
-#include "platform/SimulatedAd.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/services/PushMessages.h"
+#include "platform/services/SimulatedAd.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 #include "sdk/core/FirebaseManager.h"

@@ -3,7 +3,7 @@
 // then switches to nextScene through the scene switcher.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace Tarvik {
 

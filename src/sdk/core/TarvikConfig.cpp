@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TextFormat.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/TextFormat.h"
 
 namespace Tarvik {
 

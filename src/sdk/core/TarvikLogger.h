@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "sdk/core/ILogger.h"
 
 namespace Tarvik {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 
 namespace Tarvik {
 

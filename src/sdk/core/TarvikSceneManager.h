@@ -3,7 +3,7 @@
 // scene and loads scenes by name, replacing the open ones.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 namespace Tarvik {
 

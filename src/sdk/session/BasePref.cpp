@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/Crypto.h"
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/net/Crypto.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
 #include "sdk/session/EncryptUtils.h"
 
 namespace mk::session {

@@ -1,7 +1,7 @@
 #include "sdk/session/EncryptUtils.h"
 
-#include "platform/Crypto.h"
-#include "platform/Settings.h"
+#include "platform/net/Crypto.h"
+#include "platform/storage/Settings.h"
 
 namespace mk::session {
 

@@ -3,10 +3,10 @@
 #include <ctime>
 #include <set>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Settings.h"
-#include "platform/TextFormat.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Settings.h"
+#include "platform/engine/TextFormat.h"
 #include "sdk/session/EncryptUtils.h"
 #include "sdk/session/RemotePref.h"
 

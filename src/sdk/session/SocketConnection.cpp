@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Settings.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Settings.h"
 
 namespace mk::session {
 

@@ -20,9 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Component.h"
-#include "platform/Log.h"
-#include "platform/SocketIoClient.h"
+#include "platform/engine/Component.h"
+#include "platform/storage/Log.h"
+#include "platform/net/SocketIoClient.h"
 
 namespace mk::session {
 

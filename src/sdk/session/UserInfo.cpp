@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/TextFormat.h"
+#include "platform/engine/TextFormat.h"
 #include "sdk/session/JsonFields.h"
 
 namespace mk::session {

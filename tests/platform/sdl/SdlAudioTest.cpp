@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "platform/AudioBackend.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/views/AudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
 #include "platform/sdl/SdlAudio.h"
 
 using namespace mk;

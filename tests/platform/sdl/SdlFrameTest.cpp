@@ -7,16 +7,16 @@
 
 #include <SDL_image.h>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/ScratchMask.h"
-#include "platform/SkeletonView.h"
-#include "platform/SpriteView.h"
-#include "platform/TextLabel.h"
-#include "platform/UiImage.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/views/ScratchMask.h"
+#include "platform/views/SkeletonView.h"
+#include "platform/views/SpriteView.h"
+#include "platform/views/TextLabel.h"
+#include "platform/views/UiImage.h"
 #include "platform/sdl/SdlFrame.h"
 
 using namespace mk;

@@ -1,7 +1,0 @@
-#include "platform/AppInfo.h"
-
-namespace mk {
-
-std::string AppInfo::version() { return MAKEOVER_VERSION; }
-
-} // namespace mk

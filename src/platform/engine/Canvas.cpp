@@ -1,0 +1,28 @@
+#include "platform/engine/Canvas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+
+namespace mk {
+
+MK_COMPONENT(Canvas, .order(-1000).field("sortingOrder", &Canvas::sortingOrder).field("background", &Canvas::background));
+
+float Canvas::scaleFactor() const { return float(engine().screenWidth()) / kReferenceWidth; }
+
+void Canvas::layout() {
+    if (!node()) return;
+    auto& e = engine();
+    float s = scaleFactor();
+    node()->setLocalPosition({float(e.screenWidth()) * 0.5f, float(e.screenHeight()) * 0.5f, 0});
+    node()->setLocalRotation({});
+    node()->setLocalScale({s, s, 1});
+    node()->setRect({kReferenceWidth, float(e.screenHeight()) / s});
+}
+
+void Canvas::describe(nlohmann::json& out) const {
+    out["canvas"] = {{"sortingOrder", sortingOrder}, {"background", background}};
+}
+
+} // namespace mk

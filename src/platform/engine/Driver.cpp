@@ -1,0 +1,329 @@
+#include "platform/engine/Driver.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Log.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/engine/Pointer.h"
+#include "platform/storage/DriverPrefs.h"
+#include "platform/engine/SceneObject.h"
+
+using nlohmann::json;
+
+namespace mk {
+namespace {
+
+struct Hooks {
+    std::vector<std::function<void(json&)>> state;
+    std::function<void(const std::string&)> levelSelector;
+    std::function<std::string(const std::string&)> screenshot;
+    std::function<std::string(int, int, int*)> pixel;
+    std::map<std::string, std::function<json(const json&)>> commands;
+};
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+json ok(json fields = json::object()) {
+    fields["ok"] = true;
+    return fields;
+}
+
+json fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+
+json vec3(Vec3 v) { return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)}; }
+
+std::optional<Vec2> readPoint(const json& j) {
+    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+    return Vec2{j[0].get<float>(), j[1].get<float>()};
+}
+
+} // namespace
+
+double Driver::round4(double v) {
+    double r = std::round(v * 10000.0) / 10000.0;
+    return r == 0 ? 0.0 : r; // no "-0"
+}
+
+void Driver::addStateProvider(std::function<void(json&)> fn) { hooks().state.push_back(std::move(fn)); }
+void Driver::setLevelSelector(std::function<void(const std::string&)> fn) { hooks().levelSelector = std::move(fn); }
+void Driver::addCommand(const std::string& name, std::function<json(const json&)> fn) {
+    hooks().commands[name] = std::move(fn);
+}
+void Driver::setScreenshotter(std::function<std::string(const std::string&)> fn) { hooks().screenshot = std::move(fn); }
+void Driver::setPixelReader(std::function<std::string(int, int, int*)> fn) { hooks().pixel = std::move(fn); }
+
+Driver::Driver(Engine& engine, std::string firstScene) : engine_(engine), firstScene_(std::move(firstScene)) {
+    engine_.setSimulatedClock(true);
+}
+
+void Driver::runFrames(int n) {
+    for (int i = 0; i < n; ++i) engine_.frame(kFrame);
+}
+
+json Driver::describe(const SceneObject& n, bool deep) {
+    json o;
+    o["name"] = n.name();
+    o["path"] = n.path();
+    o["active"] = n.activeSelf();
+    o["activeInHierarchy"] = n.activeInHierarchy();
+    o["position"] = vec3(n.position());
+    o["localPosition"] = vec3(n.localPosition());
+    o["rotation"] = vec3(n.eulerAngles());
+    o["scale"] = vec3(n.localScale());
+    if (!n.tag().empty()) o["tag"] = n.tag();
+    if (n.hasRect()) o["rect"] = {{"size", {round4(n.rectSize().x), round4(n.rectSize().y)}}};
+    json comps = json::array();
+    for (const auto& c : n.components()) {
+        comps.push_back(c->typeName());
+        Engine::guard("describe", [&] { c->describe(o); });
+    }
+    o["components"] = comps;
+    json children = json::array();
+    for (const auto& c : n.children()) {
+        if (deep)
+            children.push_back(describe(*c, true));
+        else
+            children.push_back(c->name());
+    }
+    o["children"] = children;
+    return o;
+}
+
+SceneObject* Driver::lookup(const json& cmd, std::string& error) {
+    if (!cmd.contains("object") || !cmd["object"].is_string()) {
+        error = "missing field \"object\" (a name or a path)";
+        return nullptr;
+    }
+    std::string name = cmd["object"].get<std::string>();
+    SceneObject* n = engine_.findByPath(name);
+    if (!n) error = "no such object: \"" + name + "\"";
+    return n;
+}
+
+json Driver::handleLine(const std::string& line) {
+    json cmd = json::parse(line, nullptr, false);
+    if (cmd.is_discarded()) return fail("not a JSON line");
+    return handle(cmd);
+}
+
+json Driver::handle(const json& cmd) {
+    try {
+        if (!cmd.is_object()) return fail("a command is a JSON object");
+        if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) return fail("missing field \"cmd\"");
+        const std::string c = cmd["cmd"].get<std::string>();
+        auto num = [&](const char* key, double def) {
+            return cmd.contains(key) && cmd[key].is_number() ? cmd[key].get<double>() : def;
+        };
+
+        if (c == "quit") {
+            quit_ = true;
+            return ok();
+        }
+        if (c == "start") {
+            std::string scene = cmd.value("scene", firstScene_);
+            engine_.loadScene(scene);
+            runFrames(1);
+            if (engine_.activeSceneName() != scene) return fail("scene \"" + scene + "\" did not load");
+            return ok({{"scene", engine_.activeSceneName()}});
+        }
+        if (c == "load") {
+            if (!cmd.contains("scene") || !cmd["scene"].is_string()) return fail("missing field \"scene\"");
+            if (cmd.contains("level")) {
+                if (!cmd["level"].is_string()) return fail("field \"level\" must be a string");
+                if (!hooks().levelSelector) return fail("no game is loaded that selects levels");
+                hooks().levelSelector(cmd["level"].get<std::string>());
+            }
+            std::string scene = cmd["scene"].get<std::string>();
+            engine_.loadScene(scene);
+            runFrames(1);
+            return ok({{"scene", engine_.activeSceneName()}});
+        }
+        if (c == "frames") {
+            if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<int>() < 0)
+                return fail("missing field \"n\" (a count of frames, 0 or more)");
+            runFrames(cmd["n"].get<int>());
+            return ok({{"time", round4(engine_.time().time)}});
+        }
+        if (c == "wait") {
+            if (!cmd.contains("seconds") || !cmd["seconds"].is_number() || cmd["seconds"].get<double>() < 0)
+                return fail("missing field \"seconds\" (0 or more)");
+            int n = int(std::ceil(cmd["seconds"].get<double>() / kFrame - 1e-6));
+            runFrames(n);
+            return ok({{"time", round4(engine_.time().time)}});
+        }
+        if (c == "pointer") {
+            std::string action = cmd.value("action", "");
+            PointerInput::Action a;
+            if (action == "down")
+                a = PointerInput::Action::Down;
+            else if (action == "move")
+                a = PointerInput::Action::Move;
+            else if (action == "up")
+                a = PointerInput::Action::Up;
+            else
+                return fail("field \"action\" must be \"down\", \"move\" or \"up\"");
+            Vec2 screen;
+            if (cmd.contains("screen")) {
+                auto p = readPoint(cmd["screen"]);
+                if (!p) return fail("field \"screen\" must be [x, y]");
+                screen = *p;
+            } else if (cmd.contains("world")) {
+                auto p = readPoint(cmd["world"]);
+                if (!p) return fail("field \"world\" must be [x, y]");
+                Camera* cam = Camera::main();
+                if (!cam) return fail("no camera to place a world point");
+                screen = cam->worldToScreen({p->x, p->y, 0});
+            } else {
+                return fail("missing field \"world\" or \"screen\"");
+            }
+            engine_.pointer().push(a, screen);
+            runFrames(1);
+            auto r = engine_.pointer().lastReceiver();
+            return ok({{"receiver", r ? json(*r) : json(nullptr)}});
+        }
+        if (c == "drag") {
+            if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty())
+                return fail("missing field \"path\" (a list of [x, y] world points)");
+            std::vector<Vec2> pts;
+            for (auto& p : cmd["path"]) {
+                auto v = readPoint(p);
+                if (!v) return fail("every point of \"path\" must be [x, y]");
+                pts.push_back(*v);
+            }
+            Camera* cam = Camera::main();
+            if (!cam) return fail("no camera to place world points");
+            double seconds = num("seconds", 0.5);
+            int moves = std::max(1, int(std::lround(seconds / kFrame)));
+            std::vector<float> seg{0};
+            for (size_t i = 1; i < pts.size(); ++i) seg.push_back(seg.back() + (pts[i] - pts[i - 1]).length());
+            auto at = [&](float f) {
+                if (pts.size() == 1 || seg.back() <= 0) return pts.back();
+                float d = f * seg.back();
+                for (size_t i = 1; i < pts.size(); ++i)
+                    if (d <= seg[i] || i + 1 == pts.size()) {
+                        float len = seg[i] - seg[i - 1];
+                        float t = len > 0 ? (d - seg[i - 1]) / len : 1;
+                        return pts[i - 1] + (pts[i] - pts[i - 1]) * std::min(1.0f, t);
+                    }
+                return pts.back();
+            };
+            auto toScreen = [&](Vec2 w) { return Camera::main() ? Camera::main()->worldToScreen({w.x, w.y, 0}) : Vec2{}; };
+            engine_.pointer().push(PointerInput::Action::Down, toScreen(pts.front()));
+            runFrames(1);
+            auto receiver = engine_.pointer().lastReceiver();
+            for (int i = 1; i <= moves; ++i) {
+                engine_.pointer().push(PointerInput::Action::Move, toScreen(at(float(i) / float(moves))));
+                runFrames(1);
+            }
+            engine_.pointer().push(PointerInput::Action::Up, toScreen(pts.back()));
+            runFrames(1);
+            return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}, {"frames", moves + 2}});
+        }
+        if (c == "tap") {
+            std::string err;
+            SceneObject* n = lookup(cmd, err);
+            if (!n) return fail(err);
+            if (!n->activeInHierarchy()) return fail("\"" + n->path() + "\" is not active");
+            Vec2 screen;
+            auto* hb = n->getComponent<HitBox>();
+            bool ui = false;
+            for (SceneObject* p = n; p; p = p->parent())
+                if (p->getComponent<Canvas>()) ui = true;
+            if (ui && n->hasRect()) {
+                Vec2 size = n->rectSize(), piv = n->pivot();
+                Vec3 centre = n->transformPoint({(0.5f - piv.x) * size.x, (0.5f - piv.y) * size.y, 0});
+                screen = {centre.x, float(engine_.screenHeight()) - centre.y};
+            } else if (hb && hb->active()) {
+                Camera* cam = Camera::main();
+                if (!cam) return fail("no camera to place the tap");
+                screen = cam->worldToScreen(hb->worldCenter());
+            } else {
+                return fail("\"" + n->path() + "\" has no hit area");
+            }
+            engine_.pointer().push(PointerInput::Action::Down, screen);
+            runFrames(1);
+            auto receiver = engine_.pointer().lastReceiver();
+            engine_.pointer().push(PointerInput::Action::Up, screen);
+            runFrames(1);
+            return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}});
+        }
+        if (c == "state") {
+            json s{{"scene", engine_.activeSceneName()}, {"time", round4(engine_.time().time)},
+                   {"frame", engine_.time().frameCount}};
+            for (auto& p : hooks().state) Engine::guard("state", [&] { p(s); });
+            return ok(s);
+        }
+        if (c == "find") {
+            std::string err;
+            SceneObject* n = lookup(cmd, err);
+            if (!n) return fail(err);
+            return ok(describe(*n, false));
+        }
+        if (c == "tree") {
+            if (cmd.contains("object")) {
+                std::string err;
+                SceneObject* n = lookup(cmd, err);
+                if (!n) return fail(err);
+                return ok(describe(*n, true));
+            }
+            json roots = json::array(), persistent = json::array();
+            for (auto& r : engine_.sceneRoots()) roots.push_back(describe(*r, true));
+            for (auto& r : engine_.persistentRoots()) persistent.push_back(describe(*r, true));
+            return ok({{"scene", engine_.activeSceneName()}, {"roots", roots}, {"persistent", persistent}});
+        }
+        if (c == "prefs.get" || c == "prefs.set") return driverPrefs(cmd);
+        if (c == "log") {
+            int64_t since = cmd.contains("since") && cmd["since"].is_number_integer() ? cmd["since"].get<int64_t>() : 0;
+            json lines = json::array();
+            for (auto& l : Log::since(since))
+                lines.push_back({{"n", l.n}, {"level", logLevelName(l.level)}, {"text", l.text}});
+            return ok({{"lines", lines}, {"last", Log::lastNumber()}});
+        }
+        if (c == "events") return ok({{"events", OutsideEvents::all()}});
+        if (auto it = hooks().commands.find(c); it != hooks().commands.end()) {
+            json answer = it->second(cmd);
+            if (!answer.is_object()) answer = json::object();
+            if (!answer.contains("ok")) answer["ok"] = true;
+            return answer;
+        }
+        if (c == "screenshot") {
+            if (!cmd.contains("path") || !cmd["path"].is_string()) return fail("missing field \"path\"");
+            if (!hooks().screenshot) return fail("no renderer: screenshots need the drawing backend");
+            std::string err = hooks().screenshot(cmd["path"].get<std::string>());
+            if (!err.empty()) return fail(err);
+            return ok({{"path", cmd["path"]}});
+        }
+        if (c == "pixel") {
+            if (!cmd.contains("screen")) return fail("missing field \"screen\"");
+            auto p = readPoint(cmd["screen"]);
+            if (!p) return fail("field \"screen\" must be [x, y]");
+            if (!hooks().pixel) return fail("no renderer: pixels need the drawing backend");
+            int rgba[4] = {0, 0, 0, 0};
+            std::string err = hooks().pixel(int(p->x), int(p->y), rgba);
+            if (!err.empty()) return fail(err);
+            return ok({{"rgba", {rgba[0], rgba[1], rgba[2], rgba[3]}}});
+        }
+        return fail("unknown command \"" + c + "\"");
+    } catch (const std::exception& e) {
+        return fail(std::string("command failed: ") + e.what());
+    }
+}
+
+void Driver::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
+        out << handleLine(line).dump() << '\n';
+        out.flush();
+    }
+}
+
+} // namespace mk

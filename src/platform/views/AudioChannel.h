@@ -1,0 +1,59 @@
+#pragma once
+// An audio source on an object: one main clip (play/stop/isPlaying/loop) and any number of
+// overlapping one-shots. Volume and mute apply to everything the channel plays, at once. stop()
+// ends the main clip and the one-shots; isPlaying() is about the main clip only. A channel that is
+// disabled or destroyed stops its sounds. playOnAwake plays the clip when the channel is enabled.
+//
+// Authored fields: "clip" (resource path), "loop", "volume", "mute", "playOnAwake".
+#include <vector>
+
+#include "platform/views/AudioBackend.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ResourceStore.h"
+
+namespace mk {
+
+class AudioChannel : public Component {
+public:
+    AudioClipPtr clip;
+    bool loop = false;
+    float volume = 1;
+    bool mute = false;
+    bool playOnAwake = false;
+
+    AudioChannel() = default;
+    AudioChannel(const AudioChannel& o); // a copy starts silent
+    AudioChannel& operator=(const AudioChannel&) = delete;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void playOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+
+    void setClip(AudioClipPtr c) { clip = std::move(c); }
+    void setLoop(bool on);
+    void setVolume(float v);
+    void setMute(bool on);
+    // Number of one-shots still sounding.
+    int oneShotsPlaying() const;
+
+    void onEnable() override;
+    void update() override; // keeps live voices in step with volume/mute/loop set as fields
+    void onDisable() override;
+    void onDestroy() override;
+    void describe(nlohmann::json& out) const override;
+
+private:
+    float effectiveVolume() const { return mute ? 0.0f : volume; }
+    void sync();
+    struct OneShot {
+        AudioBackend::Voice voice;
+        float scale;
+    };
+    AudioBackend::Voice main_ = 0;
+    std::vector<OneShot> oneShots_;
+    float syncedVolume_ = -1;
+    bool syncedLoop_ = false;
+};
+
+} // namespace mk
