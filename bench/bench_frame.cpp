@@ -21,7 +21,8 @@ void BM_FrameWithUpdates(benchmark::State& state) {
         n->addComponent<Spinner>();
     }
     engine.frame(1.0 / 60); // start steps
-    for (auto _ : state) engine.frame(1.0 / 60);
+    for (auto _ : state)
+        engine.frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 } // namespace

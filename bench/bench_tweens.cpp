@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Tween.h"
+#include "platform/storage/Log.h"
 
 namespace {
 
@@ -19,19 +19,27 @@ void BM_FrameWithTweens(benchmark::State& state) {
         mk::SceneObject* node = engine.createObject("node");
         mk::Tween t;
         switch (i % 4) {
-        case 0: t = mk::Tween::move(node, {float(i), 1, 0}, 2); break;
+        case 0:
+            t = mk::Tween::move(node, {float(i), 1, 0}, 2);
+            break;
         case 1: {
             float* v = &values[size_t(i)];
-            t = mk::Tween::to<float>(node, [v] { return *v; }, [v](float x) { *v = x; }, 5.0f, 2);
+            t = mk::Tween::to<float>(
+                node, [v] { return *v; }, [v](float x) { *v = x; }, 5.0f, 2);
             break;
         }
-        case 2: t = mk::Tween::rotateBy(node, {0, 0, 360}, 7).setEase(mk::Ease::Linear); break;
-        default: t = mk::Tween::path(node, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2, mk::PathType::Curved); break;
+        case 2:
+            t = mk::Tween::rotateBy(node, {0, 0, 360}, 7).setEase(mk::Ease::Linear);
+            break;
+        default:
+            t = mk::Tween::path(node, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2, mk::PathType::Curved);
+            break;
         }
         t.setLoops(-1, mk::LoopType::Yoyo);
     }
     engine.frame(1.0 / 60); // every tween started
-    for (auto _ : state) engine.frame(1.0 / 60);
+    for (auto _ : state)
+        engine.frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["tweens"] = double(mk::Tween::runningCount());
 }

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
+bash scripts/check-format.sh
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 jobs=$(nproc)
 for preset in dev asan; do

@@ -21,7 +21,9 @@ struct Progress : DataBase<Progress> {
     int initCalls = 0;
     void InitData() override { ++initCalls; }
 };
-void to_json(nlohmann::json& j, const Progress& p) { j = {{"coins", p.coins}, {"name", p.name}}; }
+void to_json(nlohmann::json& j, const Progress& p) {
+    j = {{"coins", p.coins}, {"name", p.name}};
+}
 void from_json(const nlohmann::json& j, Progress& p) {
     if (j.contains("coins")) j.at("coins").get_to(p.coins);
     if (j.contains("name")) j.at("name").get_to(p.name);
@@ -31,13 +33,15 @@ MK_ANNOTATE(Progress, DataAttribute("progress"));
 struct Unmarked : DataBase<Unmarked> { // no DataAttribute
     int level = 1;
 };
-void to_json(nlohmann::json& j, const Unmarked& u) { j = {{"level", u.level}}; }
+void to_json(nlohmann::json& j, const Unmarked& u) {
+    j = {{"level", u.level}};
+}
 void from_json(const nlohmann::json& j, Unmarked& u) {
     if (j.contains("level")) j.at("level").get_to(u.level);
 }
 
 class AntiCheatPrefTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());
@@ -57,7 +61,8 @@ protected:
 
 int countLines(int64_t since, const std::string& text) {
     int n = 0;
-    for (const auto& l : Log::since(since)) n += l.text == text;
+    for (const auto& l : Log::since(since))
+        n += l.text == text;
     return n;
 }
 
@@ -81,7 +86,8 @@ TEST_F(AntiCheatPrefTest, StringRoundTripsAndRawEntryIsWholeCipherBlocks) {
 }
 
 TEST_F(AntiCheatPrefTest, EntryMatchesTheOpensslCommandLine) {
-    // printf %s 42 | openssl enc -des-ede -K $(printf %s qwertyuiopas | md5sum | cut -c1-32) -nosalt -base64 -A
+    // printf %s 42 | openssl enc -des-ede -K $(printf %s qwertyuiopas | md5sum | cut -c1-32) -nosalt -base64
+    // -A
     AntiCheatPref::SetInt("n", 42);
     EXPECT_EQ(store().getString("anticheat_n"), "+OGcPxVtjb0=");
     AntiCheatPref::SetString("s", "h\xc3\xa9llo");

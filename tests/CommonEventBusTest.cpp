@@ -24,7 +24,7 @@ struct PlainEvent : BaseEvent {}; // no annotation
 std::vector<std::string> g_calls;
 
 class Listener : public EventComponent {
-public:
+  public:
     std::string label;
     std::function<void()> onScoreExtra;
     int lastPoints = -1;
@@ -38,7 +38,7 @@ public:
     void onPlain(const PlainEvent&) { g_calls.push_back(label + ":plain"); }
     void onDuplicate() { g_calls.push_back(label + ":duplicate"); }
 
-protected:
+  protected:
     void declareEvents(Handlers& h) override {
         h.on(EventAttribute("bus.test.Score", false), &Listener::onScore)
             .on(EventAttribute("bus.test.Pair", false), &Listener::onPair)
@@ -48,7 +48,7 @@ protected:
 };
 
 class EventBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         EventManager::clear();

@@ -18,7 +18,7 @@ TemplatePtr templ(const std::string& name) {
 }
 
 class PoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         SceneObject* root = engine.createObject("Pool");
@@ -136,7 +136,8 @@ TEST(PoolDocumentTest, GroupsAreReadWithFieldPathsInErrors) {
     ctx.where = "listPoolGroup";
     std::vector<PoolGroup> groups;
     FieldIO<std::vector<PoolGroup>>::read(
-        nlohmann::json::parse(R"([{"name": "A", "id": 3, "listPoolObject": [{"id": 1, "amount": 2}]}])"), groups, ctx);
+        nlohmann::json::parse(R"([{"name": "A", "id": 3, "listPoolObject": [{"id": 1, "amount": 2}]}])"),
+        groups, ctx);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].id, 3);
     ASSERT_EQ(groups[0].listPoolObject.size(), 1u);
@@ -156,7 +157,8 @@ TEST(PoolDocumentTest, GroupsAreReadWithFieldPathsInErrors) {
             FieldIO<std::vector<PoolGroup>>::read(nlohmann::json::parse(c.doc), groups, ctx);
             ADD_FAILURE() << "no error";
         } catch (const DocumentError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("Scenes/Game.json: ") + c.where + ":"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::string("Scenes/Game.json: ") + c.where + ":"),
+                      std::string::npos)
                 << e.what();
         }
         ctx.where = "listPoolGroup";

@@ -36,7 +36,7 @@ MK_COMPONENT(ShopPopup, );
 MK_ANNOTATE(ShopPopup, TemplateAttribute("Popups/Shop", 0));
 
 class PopupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::setStderr(false); }
     void TearDown() override { Log::setStderr(true); }
 
@@ -50,7 +50,8 @@ protected:
         return p;
     }
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 0.05) engine.frame(0.05);
+        for (double t = 0; t < seconds; t += 0.05)
+            engine.frame(0.05);
     }
     Engine engine;
 };

@@ -8,21 +8,21 @@
 #include "common/ShakeDetector.h"
 #include "common/SoundManager.h"
 #include "common/TextCountDown.h"
-#include "platform/services/Accelerometer.h"
-#include "platform/views/AudioChannel.h"
-#include "platform/views/Button.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Accelerometer.h"
+#include "platform/services/Vibration.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/views/Button.h"
 #include "platform/views/TextLabel.h"
-#include "platform/services/Vibration.h"
 
 using namespace mk;
 
 namespace {
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());
@@ -84,14 +84,16 @@ TEST_F(SoundTest, SoundSwitchSilencesEffectsOnly) {
 
 TEST_F(SoundTest, DuplicateNameStopsRegistration) {
     int64_t mark = Log::lastNumber();
-    SoundManager* m = makeManager({{"Click", false, 1}, {"Pop", false, 1}, {"Click", false, 1}, {"Late", false, 1}});
+    SoundManager* m =
+        makeManager({{"Click", false, 1}, {"Pop", false, 1}, {"Click", false, 1}, {"Late", false, 1}});
     EXPECT_EQ(m->dicSound.size(), 2u);
     EXPECT_TRUE(m->dicSound.count("Pop"));
     EXPECT_FALSE(m->dicSound.count("Late"));
     SoundManager::Play("Late");
     EXPECT_FALSE(channel("Late")->isPlaying());
     bool reported = false;
-    for (const auto& l : Log::since(mark)) reported |= l.text == "Sound exist: Click";
+    for (const auto& l : Log::since(mark))
+        reported |= l.text == "Sound exist: Click";
     EXPECT_TRUE(reported);
 }
 
@@ -183,7 +185,8 @@ TEST_F(SoundTest, CountdownMayRestartFromItsCallback) {
     cd->StartCountDown(1, 0, [&] {
         if (++finished == 1) cd->StartCountDown(2, 0, [&] { ++finished; });
     });
-    for (int i = 0; i < 24; ++i) engine.frame(0.25);
+    for (int i = 0; i < 24; ++i)
+        engine.frame(0.25);
     EXPECT_EQ(finished, 2);
 }
 
@@ -192,9 +195,11 @@ TEST_F(SoundTest, SignedAngleTable) {
         Vec2 a, b;
         float degrees;
     } cases[] = {
-        {{1, 0}, {0, 1}, 90}, {{0, 1}, {1, 0}, -90}, {{1, 0}, {-1, 0}, 180}, {{1, 0}, {2, 0}, 0}, {{0, 0}, {1, 0}, 0},
+        {{1, 0}, {0, 1}, 90}, {{0, 1}, {1, 0}, -90}, {{1, 0}, {-1, 0}, 180},
+        {{1, 0}, {2, 0}, 0},  {{0, 0}, {1, 0}, 0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(ShakeDetector::signedAngle(c.a, c.b), c.degrees, 1e-3);
+    for (const auto& c : cases)
+        EXPECT_NEAR(ShakeDetector::signedAngle(c.a, c.b), c.degrees, 1e-3);
 }
 
 TEST_F(SoundTest, ShakeIsReportedAfterEnoughSwingsInOneWindow) {

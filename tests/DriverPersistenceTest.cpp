@@ -13,12 +13,14 @@ namespace {
 std::string drive(const fs::path& dir, const std::string& script) {
     fs::path in = dir / "in.jsonl";
     std::ofstream(in) << script;
-    std::string cmd = std::string(MAKEOVER_BINARY) + " drive --data-dir " + (dir / "data").string() + " --settings " +
-                      (dir / "settings.json").string() + " < " + in.string() + " 2>" + (dir / "err.log").string();
+    std::string cmd = std::string(MAKEOVER_BINARY) + " drive --data-dir " + (dir / "data").string() +
+                      " --settings " + (dir / "settings.json").string() + " < " + in.string() + " 2>" +
+                      (dir / "err.log").string();
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    while (p && fgets(buf, sizeof buf, p))
+        out += buf;
     if (p) pclose(p);
     return out;
 }
@@ -28,15 +30,20 @@ TEST(DriverProcess, PreferencesSurviveAndDamagedFileIsSetAside) {
     fs::path dir = fs::temp_directory_path() / ("mk-persist-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    drive(dir, R"({"cmd":"prefs.set","key":"Mermaid","type":"string","value":"2_3"})" "\n");
-    std::string out = drive(dir, R"({"cmd":"prefs.get","key":"Mermaid"})" "\n");
+    drive(dir, R"({"cmd":"prefs.set","key":"Mermaid","type":"string","value":"2_3"})"
+               "\n");
+    std::string out = drive(dir, R"({"cmd":"prefs.get","key":"Mermaid"})"
+                                 "\n");
     EXPECT_NE(out.find(R"("value":"2_3")"), std::string::npos) << out;
 
     // Damage the file: the next launch sets it aside, says so, and starts from defaults.
     for (auto& e : fs::directory_iterator(dir / "data"))
         if (e.path().filename().string().rfind("prefs", 0) == 0) fs::remove(e.path());
     std::ofstream(dir / "data" / "prefs.sqlite3") << "this is not a database at all, just damaged bytes";
-    out = drive(dir, R"({"cmd":"prefs.get","key":"Mermaid"})" "\n" R"({"cmd":"log"})" "\n");
+    out = drive(dir, R"({"cmd":"prefs.get","key":"Mermaid"})"
+                     "\n"
+                     R"({"cmd":"log"})"
+                     "\n");
     EXPECT_NE(out.find(R"("exists":false)"), std::string::npos) << out;
     EXPECT_NE(out.find("damaged"), std::string::npos) << out;
     bool setAside = false;

@@ -47,21 +47,21 @@ struct SelfDestroyingSingleton : Component {
     void start() override { journal().push_back("singleton.start"); }
 };
 
-MK_COMPONENT_NAMED(Probe, "TestProbe", .order(0).field("label", &Probe::label).invokable("ping", &Probe::ping));
+MK_COMPONENT_NAMED(Probe, "TestProbe",
+                   .order(0).field("label", &Probe::label).invokable("ping", &Probe::ping));
 MK_COMPONENT_NAMED(Early, "TestEarly", .order(-10).field("label", &Early::label));
 MK_COMPONENT_NAMED(Late, "TestLate", .order(10).field("label", &Late::label));
 MK_COMPONENT_NAMED(Thrower, "TestThrower", );
 MK_COMPONENT_NAMED(SelfDestroyingSingleton, "TestSingleton", );
 
-template <class T>
-T* make(Engine&, SceneObject* n, const std::string& label) {
+template <class T> T* make(Engine&, SceneObject* n, const std::string& label) {
     auto* c = n->addComponent<T>();
     c->label = label;
     return c;
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         journal().clear();
         Log::setStderr(false);
@@ -99,8 +99,8 @@ TEST_F(EngineTest, StartOrderFollowsDeclaredExecutionOrderThenCreation) {
     for (auto& s : journal())
         if (s.ends_with(".start") || s.ends_with(".awake")) starts.push_back(s);
     // Creation steps of a loaded scene all run first, in execution order, then the start steps.
-    EXPECT_EQ(starts, (std::vector<std::string>{"early.awake", "mid1.awake", "mid2.awake", "late.awake", "early.start",
-                                                "mid1.start", "mid2.start", "late.start"}));
+    EXPECT_EQ(starts, (std::vector<std::string>{"early.awake", "mid1.awake", "mid2.awake", "late.awake",
+                                                "early.start", "mid1.start", "mid2.start", "late.start"}));
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsNone) {
@@ -168,9 +168,11 @@ TEST_F(EngineTest, DelayedCallsByNameCancelAndDieWithComponent) {
     EXPECT_FALSE(a->isInvoking("noSuchOperation"));
     a->cancelInvoke("ping"); // cancels every pending call of that name
     engine.destroy(m);       // b's repeating call dies with it
-    for (int i = 0; i < 20; ++i) frame();
+    for (int i = 0; i < 20; ++i)
+        frame();
     int pings = 0;
-    for (auto& s : journal()) pings += s.ends_with(".ping");
+    for (auto& s : journal())
+        pings += s.ends_with(".ping");
     EXPECT_EQ(pings, 1); // b's first call ran in the frame of the destroy, none after
 }
 
@@ -183,7 +185,8 @@ TEST_F(EngineTest, ThrowingUpdateIsLoggedAndFrameGoesOn) {
     frame();
     EXPECT_EQ(t->updates, 2);
     int updates = 0;
-    for (auto& s : journal()) updates += s == "after.update";
+    for (auto& s : journal())
+        updates += s == "after.update";
     EXPECT_EQ(updates, 2);
     auto lines = Log::since(before);
     ASSERT_FALSE(lines.empty());
@@ -230,9 +233,11 @@ TEST_F(EngineTest, RoutinesWaitAndStopWithTheirObject) {
     auto* r = n->addComponent<R>();
     r->startRoutine(r->run());
     EXPECT_EQ(r->steps, 1); // runs at once up to its first wait
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     EXPECT_EQ(r->steps, 1);
-    for (int i = 0; i < 2; ++i) frame();
+    for (int i = 0; i < 2; ++i)
+        frame();
     EXPECT_EQ(r->steps, 2);
     frame();
     EXPECT_EQ(r->steps, 3);
@@ -241,7 +246,8 @@ TEST_F(EngineTest, RoutinesWaitAndStopWithTheirObject) {
     auto* r2 = m->addComponent<R>();
     r2->startRoutine(r2->run());
     m->setActive(false); // deactivation stops its routines
-    for (int i = 0; i < 20; ++i) frame();
+    for (int i = 0; i < 20; ++i)
+        frame();
     EXPECT_EQ(r2->steps, 1);
 }
 
@@ -265,7 +271,8 @@ TEST_F(EngineTest, ReparentKeepsWorldPositionAndMirroring) {
 }
 
 TEST(Euler, RoundTripsCommonRotations) {
-    for (Vec3 e : {Vec3{0, 0, 90}, Vec3{0, 180, 0}, Vec3{0, 90, 0}, Vec3{30, 0, 0}, Vec3{0, 0, 300}, Vec3{10, 20, 30}}) {
+    for (Vec3 e : {Vec3{0, 0, 90}, Vec3{0, 180, 0}, Vec3{0, 90, 0}, Vec3{30, 0, 0}, Vec3{0, 0, 300},
+                   Vec3{10, 20, 30}}) {
         Vec3 back = Quat::euler(e).toEuler();
         Quat q1 = Quat::euler(e), q2 = Quat::euler(back);
         float dot = std::fabs(q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w);

@@ -23,7 +23,7 @@ struct Recorder : Component, PointerHandler {
 };
 
 class PointerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         engine.setScreenSize(1080, 1920);

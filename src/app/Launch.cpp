@@ -6,12 +6,12 @@
 
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
-#include "platform/services/OutsideEvents.h"
-#include "platform/storage/PrefStore.h"
-#include "platform/storage/Settings.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
 #include "scenes/GameScenes.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +79,8 @@ bool prepare(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
     }
     engine.resources().setRoot(assets);
     PrefStore::setCurrent(std::make_unique<PrefStore>((dataDir / PrefStore::kFileName).string()));
-    Settings::setCurrent(std::make_unique<Settings>(o.settings.empty() ? Settings::defaultPath() : fs::path(o.settings)));
+    Settings::setCurrent(
+        std::make_unique<Settings>(o.settings.empty() ? Settings::defaultPath() : fs::path(o.settings)));
     GameScenes::install(engine);
     return true;
 }

@@ -12,8 +12,14 @@ void CharacterBehavior::awake() {
     if (LevelManager::instance) LevelManager::instance->characterBehavior = Ref<CharacterBehavior>(this);
 }
 
-void CharacterBehavior::check() { CallJournal::add("CharacterBehavior.check"); }
-void CharacterBehavior::checkSelectable() { CallJournal::add("CharacterBehavior.checkSelectable"); }
-void CharacterBehavior::voiceStartGame() { CallJournal::add("CharacterBehavior.voiceStartGame"); }
+void CharacterBehavior::check() {
+    CallJournal::add("CharacterBehavior.check");
+}
+void CharacterBehavior::checkSelectable() {
+    CallJournal::add("CharacterBehavior.checkSelectable");
+}
+void CharacterBehavior::voiceStartGame() {
+    CallJournal::add("CharacterBehavior.voiceStartGame");
+}
 
 } // namespace mk

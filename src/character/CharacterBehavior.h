@@ -7,7 +7,7 @@
 namespace mk {
 
 class CharacterBehavior : public Component {
-public:
+  public:
     bool isShake = false;
     void awake() override;
     void check();

@@ -9,12 +9,16 @@ MK_COMPONENT(CharacterBodyPart, );
 
 Ref<CharacterBodyPart> CharacterBodyPart::instance;
 
-void CharacterBodyPart::awake() { instance = Ref<CharacterBodyPart>(this); }
+void CharacterBodyPart::awake() {
+    instance = Ref<CharacterBodyPart>(this);
+}
 
 void CharacterBodyPart::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void CharacterBodyPart::OnOff() { CallJournal::add("CharacterBodyPart.OnOff"); }
+void CharacterBodyPart::OnOff() {
+    CallJournal::add("CharacterBodyPart.OnOff");
+}
 
 } // namespace mk

@@ -6,7 +6,7 @@
 namespace mk {
 
 class CharacterBodyPart : public Component {
-public:
+  public:
     static Ref<CharacterBodyPart> instance;
     void awake() override;
     void onDestroy() override;

@@ -1,15 +1,19 @@
 #include "common/AntiCheatPref.h"
 
+#include "platform/engine/TextFormat.h"
 #include "platform/net/Crypto.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"
-#include "platform/engine/TextFormat.h"
 
 namespace mk {
 
-std::string AntiCheatPref::key() { return Settings::current().secret(kPassPhraseSetting, kPassPhraseBytes); }
+std::string AntiCheatPref::key() {
+    return Settings::current().secret(kPassPhraseSetting, kPassPhraseBytes);
+}
 
-std::string AntiCheatPref::storeKey(std::string_view key) { return std::string(prefix) + std::string(key); }
+std::string AntiCheatPref::storeKey(std::string_view key) {
+    return std::string(prefix) + std::string(key);
+}
 
 std::string AntiCheatPref::Encrypt(std::string_view toEncrypt) {
     try {
@@ -50,7 +54,9 @@ std::string AntiCheatPref::GetString(std::string_view key, std::string_view def)
     return v ? *v : std::string(def);
 }
 
-bool AntiCheatPref::SetInt(std::string_view key, int32_t value) { return SetString(key, TextFormat::intText(value)); }
+bool AntiCheatPref::SetInt(std::string_view key, int32_t value) {
+    return SetString(key, TextFormat::intText(value));
+}
 
 int32_t AntiCheatPref::GetInt(std::string_view key, int32_t def) {
     std::optional<std::string> text = FindString(key);
@@ -60,7 +66,9 @@ int32_t AntiCheatPref::GetInt(std::string_view key, int32_t def) {
     return *v;
 }
 
-bool AntiCheatPref::SetFloat(std::string_view key, float value) { return SetString(key, TextFormat::floatText(value)); }
+bool AntiCheatPref::SetFloat(std::string_view key, float value) {
+    return SetString(key, TextFormat::floatText(value));
+}
 
 float AntiCheatPref::GetFloat(std::string_view key, float def) {
     std::optional<std::string> text = FindString(key);

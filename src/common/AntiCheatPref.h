@@ -21,12 +21,12 @@
 namespace mk {
 
 class AntiCheatPrefError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class AntiCheatPref {
-public:
+  public:
     static constexpr const char* prefix = "anticheat_";
     static constexpr const char* kPassPhraseSetting = "common.antiCheatPassPhrase";
     static constexpr size_t kPassPhraseBytes = 6; // 12 hex characters

@@ -6,7 +6,7 @@
 namespace mk {
 
 class BaseEvent {
-public:
+  public:
     BaseEvent() = default;
     BaseEvent(const BaseEvent&) = default;
     BaseEvent& operator=(const BaseEvent&) = default;
@@ -16,7 +16,7 @@ public:
     const std::string& messageName() const;
     bool log() const;
 
-private:
+  private:
     void resolve() const;
     mutable bool resolved_ = false;
     mutable std::string messageName_;

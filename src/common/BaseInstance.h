@@ -9,9 +9,8 @@
 
 namespace mk {
 
-template <class T>
-class BaseInstance : public Component {
-public:
+template <class T> class BaseInstance : public Component {
+  public:
     BaseInstance() { instance_ = Ref<Object>(this); }
     BaseInstance(const BaseInstance& o) : Component(o) { instance_ = Ref<Object>(this); }
 
@@ -23,7 +22,7 @@ public:
         return t;
     }
 
-private:
+  private:
     static inline Ref<Object> instance_;
 };
 

@@ -12,14 +12,13 @@
 
 #include "common/PopupAdvancedConfig.h"
 #include "common/SingletonTemplate.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Tween.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 
-template <class T>
-class BasePopup : public SingletonTemplate<T> {
-public:
+template <class T> class BasePopup : public SingletonTemplate<T> {
+  public:
     using Data = std::vector<std::pair<std::string, std::any>>;
 
     PopupAdvancedConfig advancedConfig;
@@ -32,7 +31,8 @@ public:
         dataDic.clear();
         for (auto& [key, value] : datas) {
             if (!dataDic.emplace(key, std::move(value)).second)
-                Log::warning(ClassName::of(typeid(T)) + ": show data \"" + key + "\" given twice; the first is kept");
+                Log::warning(ClassName::of(typeid(T)) + ": show data \"" + key +
+                             "\" given twice; the first is kept");
         }
         SceneObject* b = body.get();
         if (b) b->setActive(true);
@@ -60,20 +60,21 @@ public:
         Ref<SceneObject> me(&this->owner());
         if (b && advancedConfig.animScaleWhenClose) {
             b->setLocalScale({1, 1, 1});
-            tweenerClose = Tween::scale(Ref<SceneObject>(b), 0.0f, advancedConfig.timeAnimScaleClose).onComplete([me] {
-                if (SceneObject* n = me.get()) n->engine().destroy(n);
-            });
+            tweenerClose =
+                Tween::scale(Ref<SceneObject>(b), 0.0f, advancedConfig.timeAnimScaleClose).onComplete([me] {
+                    if (SceneObject* n = me.get()) n->engine().destroy(n);
+                });
         } else {
             this->engine().destroy(me.get());
         }
     }
 
-    template <class R>
-    R GetData(const std::string& key, R def) const {
+    template <class R> R GetData(const std::string& key, R def) const {
         auto it = dataDic.find(key);
         if (it == dataDic.end()) return def;
         if (const R* v = std::any_cast<R>(&it->second)) return *v;
-        Log::warning(ClassName::of(typeid(T)) + ": show data \"" + key + "\" has another type; the default is used");
+        Log::warning(ClassName::of(typeid(T)) + ": show data \"" + key +
+                     "\" has another type; the default is used");
         return def;
     }
 

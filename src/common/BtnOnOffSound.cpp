@@ -12,7 +12,8 @@ MK_COMPONENT(BtnOnOffSound, .field("sound", &BtnOnOffSound::sound)
                                 .field("bodyOff", &BtnOnOffSound::bodyOff));
 
 BtnOnOffSound::BtnOnOffSound(const BtnOnOffSound& o)
-    : Component(o), sound(o.sound), music(o.music), vibration(o.vibration), bodyOn(o.bodyOn), bodyOff(o.bodyOff) {}
+    : Component(o), sound(o.sound), music(o.music), vibration(o.vibration), bodyOn(o.bodyOn),
+      bodyOff(o.bodyOff) {}
 
 void BtnOnOffSound::start() {
     if (auto* b = getComponent<Button>()) {

@@ -7,6 +7,8 @@ namespace mk {
 
 MK_COMPONENT(BtnSound, .field("soundName", &BtnSound::soundName));
 
-void BtnSound::onPointerDown(const PointerEvent&) { SoundManager::Play(soundName); }
+void BtnSound::onPointerDown(const PointerEvent&) {
+    SoundManager::Play(soundName);
+}
 
 } // namespace mk

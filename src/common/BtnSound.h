@@ -8,7 +8,7 @@
 namespace mk {
 
 class BtnSound : public Component, public PointerHandler {
-public:
+  public:
     std::string soundName = "Click"; // authored
 
     void onPointerDown(const PointerEvent&) override;

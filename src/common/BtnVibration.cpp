@@ -7,6 +7,8 @@ namespace mk {
 
 MK_COMPONENT(BtnVibration, );
 
-void BtnVibration::onPointerDown(const PointerEvent&) { SoundManager::Vibrate(); }
+void BtnVibration::onPointerDown(const PointerEvent&) {
+    SoundManager::Vibrate();
+}
 
 } // namespace mk

@@ -6,7 +6,7 @@
 namespace mk {
 
 class BtnVibration : public Component, public PointerHandler {
-public:
+  public:
     void onPointerDown(const PointerEvent&) override;
 };
 

@@ -11,9 +11,8 @@
 
 namespace mk {
 
-template <class A>
-class ClassAnnotations {
-public:
+template <class A> class ClassAnnotations {
+  public:
     // Adds an annotation of this kind to `type` (a class may carry several).
     static void add(std::type_index type, A annotation) {
         std::lock_guard lock(mutex());
@@ -29,11 +28,12 @@ public:
     static std::vector<std::pair<std::type_index, std::vector<A>>> all() {
         std::lock_guard lock(mutex());
         std::vector<std::pair<std::type_index, std::vector<A>>> out;
-        for (const auto& [type, list] : table()) out.emplace_back(type, std::vector<A>(list.begin(), list.end()));
+        for (const auto& [type, list] : table())
+            out.emplace_back(type, std::vector<A>(list.begin(), list.end()));
         return out;
     }
 
-private:
+  private:
     static std::map<std::type_index, std::deque<A>>& table() {
         static std::map<std::type_index, std::deque<A>> t;
         return t;
@@ -49,6 +49,6 @@ private:
 #define MK_ANNOTATION_CONCAT2(a, b) a##b
 #define MK_ANNOTATION_CONCAT(a, b) MK_ANNOTATION_CONCAT2(a, b)
 // MK_ANNOTATE(SomeClass, EventAttribute("name", false)) at namespace scope.
-#define MK_ANNOTATE(Type, ...)                                                                     \
-    static const bool MK_ANNOTATION_CONCAT(mk_annotated_, __LINE__) =                              \
+#define MK_ANNOTATE(Type, ...)                                                                               \
+    static const bool MK_ANNOTATION_CONCAT(mk_annotated_, __LINE__) =                                        \
         (::mk::ClassAnnotations<decltype(__VA_ARGS__)>::add(typeid(Type), __VA_ARGS__), true)

@@ -10,7 +10,8 @@ namespace mk {
 
 std::string ClassName::full(std::type_index type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                             std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(type.name());
 }
 
@@ -22,9 +23,12 @@ std::string ClassName::of(std::type_index type) {
     int depth = 0;
     for (size_t i = 0; i + 1 < name.size(); ++i) {
         char c = name[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (depth == 0 && c == ':' && name[i + 1] == ':') cut = i + 2;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (depth == 0 && c == ':' && name[i + 1] == ':')
+            cut = i + 2;
     }
     return name.substr(cut);
 }

@@ -7,7 +7,7 @@
 namespace mk {
 
 class ClassName {
-public:
+  public:
     // Demangled name with namespaces ("mk::ui::ShopPopup").
     static std::string full(std::type_index type);
     // Registered component name if any, else the demangled name without namespaces.

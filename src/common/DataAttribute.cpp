@@ -2,6 +2,8 @@
 
 namespace mk {
 
-const DataAttribute* DataAttribute::of(std::type_index type) { return ClassAnnotations<DataAttribute>::first(type); }
+const DataAttribute* DataAttribute::of(std::type_index type) {
+    return ClassAnnotations<DataAttribute>::first(type);
+}
 
 } // namespace mk

@@ -9,7 +9,7 @@
 namespace mk {
 
 class DataAttribute {
-public:
+  public:
     explicit DataAttribute(std::string pref) : pref(std::move(pref)) {}
     std::string pref;
 

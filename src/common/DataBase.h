@@ -30,9 +30,8 @@ nlohmann::json parseRecordText(const std::string& pref, const std::string& text)
 void fillRecord(const std::string& pref, const std::function<void()>& fill);
 } // namespace detail
 
-template <class T>
-class DataBase {
-public:
+template <class T> class DataBase {
+  public:
     virtual ~DataBase() = default;
 
     // The live record, or null (before Init, or after a stored "null").
@@ -82,10 +81,10 @@ public:
     // Test support: forget the live record.
     static void resetInstance() { instance_.reset(); }
 
-protected:
+  protected:
     std::string pref;
 
-private:
+  private:
     static inline std::unique_ptr<T> instance_;
 };
 

@@ -2,6 +2,8 @@
 
 namespace mk {
 
-const EventAttribute* EventAttribute::of(std::type_index type) { return ClassAnnotations<EventAttribute>::first(type); }
+const EventAttribute* EventAttribute::of(std::type_index type) {
+    return ClassAnnotations<EventAttribute>::first(type);
+}
 
 } // namespace mk

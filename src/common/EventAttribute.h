@@ -12,7 +12,7 @@
 namespace mk {
 
 class EventAttribute {
-public:
+  public:
     EventAttribute(std::string messageName, bool log) : messageName(std::move(messageName)), log(log) {}
 
     std::string messageName;

@@ -2,7 +2,9 @@
 
 namespace mk {
 
-EventComponent::~EventComponent() { ClearEvents(); }
+EventComponent::~EventComponent() {
+    ClearEvents();
+}
 
 std::vector<std::pair<EventAttribute, EventHandler>> EventComponent::GetMethodsWithAttribute() {
     Handlers h;
@@ -20,7 +22,8 @@ void EventComponent::LoadEvents() {
 }
 
 void EventComponent::ClearEvents() {
-    for (const auto& [name, handler] : eventDicInThis_) EventManager::RemoveEvent(name, this);
+    for (const auto& [name, handler] : eventDicInThis_)
+        EventManager::RemoveEvent(name, this);
     eventDicInThis_.clear();
 }
 

@@ -4,8 +4,9 @@
 //
 //   class Hud : public EventComponent {
 //       void declareEvents(Handlers& h) override {
-//           h.on(EventAttribute("LevelDone", false), &Hud::onLevelDone);   // void onLevelDone(const LevelDoneEvent&)
-//           h.on(EventAttribute("Coins", false), &Hud::onCoins);           // void onCoins(int, const std::string&)
+//           h.on(EventAttribute("LevelDone", false), &Hud::onLevelDone);   // void onLevelDone(const
+//           LevelDoneEvent&) h.on(EventAttribute("Coins", false), &Hud::onCoins);           // void
+//           onCoins(int, const std::string&)
 //       }
 //   };
 //
@@ -15,9 +16,9 @@
 // type V when it holds a V, or (V a BaseEvent subclass) a `const BaseEvent*` to a V, or (V std::string)
 // a const char*.
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,19 +32,19 @@
 namespace mk {
 
 class EventComponent : public Component {
-public:
+  public:
     EventComponent() = default;
     EventComponent(const EventComponent& other) : Component(other) {} // a copy registers itself anew
     ~EventComponent() override;
 
     // The handler table a receiver class declares.
     class Handlers {
-    public:
+      public:
         template <class D, class... A>
         Handlers& on(EventAttribute attribute, void (D::*fn)(A...), std::string operation = {});
         const std::vector<std::pair<EventAttribute, EventHandler>>& list() const { return list_; }
 
-    private:
+      private:
         std::vector<std::pair<EventAttribute, EventHandler>> list_;
     };
 
@@ -62,12 +63,11 @@ public:
     // Event name -> handler operation of this receiver (filled by LoadEvents).
     const std::map<std::string, EventHandler>& eventDicInThis() const { return eventDicInThis_; }
 
-protected:
+  protected:
     virtual void declareEvents(Handlers& /*handlers*/) {}
 
-private:
-    template <class A>
-    struct Arg {
+  private:
+    template <class A> struct Arg {
         using V = std::remove_cvref_t<A>;
         static_assert(!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>,
                       "event handler parameters are taken by value or const reference");
@@ -105,13 +105,14 @@ template <class D, class... A>
 EventComponent::Handlers& EventComponent::Handlers::on(EventAttribute attribute, void (D::*fn)(A...),
                                                        std::string operation) {
     static_assert(std::is_base_of_v<EventComponent, D>, "handlers belong to an EventComponent");
-    if (operation.empty()) operation = ClassName::of(typeid(D)) + " handler of \"" + attribute.messageName + "\"";
+    if (operation.empty())
+        operation = ClassName::of(typeid(D)) + " handler of \"" + attribute.messageName + "\"";
     EventHandler h{operation, [fn](EventComponent& receiver, const EventArgs& args) {
                        D* self = dynamic_cast<D*>(&receiver);
                        if (!self) throw EventArgumentError("receiver is not of the handler's class");
                        if (args.size() != sizeof...(A))
-                           throw EventArgumentError("expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
-                                                    std::to_string(args.size()));
+                           throw EventArgumentError("expects " + std::to_string(sizeof...(A)) +
+                                                    " argument(s), got " + std::to_string(args.size()));
                        call<D, A...>(*self, fn, args, std::index_sequence_for<A...>{});
                    }};
     list_.emplace_back(std::move(attribute), std::move(h));

@@ -19,9 +19,13 @@ std::map<std::string, std::type_index>& EventManager::eventMapRef() {
     return m;
 }
 
-const std::map<std::string, std::type_index>& EventManager::eventMap() { return eventMapRef(); }
+const std::map<std::string, std::type_index>& EventManager::eventMap() {
+    return eventMapRef();
+}
 
-uint64_t EventManager::idOf(const Object& o) { return (uint64_t(o.slot()) << 32) | o.generation(); }
+uint64_t EventManager::idOf(const Object& o) {
+    return (uint64_t(o.slot()) << 32) | o.generation();
+}
 
 void EventManager::Init() {
     auto& map = eventMapRef();
@@ -29,8 +33,9 @@ void EventManager::Init() {
         for (const EventAttribute& a : attributes) {
             auto [it, added] = map.emplace(a.messageName, type);
             if (!added && it->second != type)
-                Log::error(std::string(TAG) + ": event \"" + a.messageName + "\" of " + ClassName::full(type) +
-                           " is already used by " + ClassName::full(it->second) + "; left out");
+                Log::error(std::string(TAG) + ": event \"" + a.messageName + "\" of " +
+                           ClassName::full(type) + " is already used by " + ClassName::full(it->second) +
+                           "; left out");
         }
     }
 }
@@ -41,8 +46,9 @@ bool EventManager::AddEvent(const std::string& eventName, EventComponent* parent
     uint64_t id = idOf(*parent);
     for (const Entry& e : list) {
         if (e.id == id) {
-            Log::error(std::string(TAG) + ": " + handler.operation + " is a second handler of \"" + eventName +
-                       "\" on the same receiver; the first one (" + e.handler.operation + ") stays");
+            Log::error(std::string(TAG) + ": " + handler.operation + " is a second handler of \"" +
+                       eventName + "\" on the same receiver; the first one (" + e.handler.operation +
+                       ") stays");
             return false;
         }
     }

@@ -31,7 +31,7 @@ class EventComponent;
 using EventArgs = std::vector<std::any>;
 
 class EventArgumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,7 +42,7 @@ struct EventHandler {
 };
 
 class EventManager {
-public:
+  public:
     static constexpr const char* TAG = "EventManager";
 
     // Fills the event-name -> class map from the annotated event classes. A second class with an
@@ -68,7 +68,7 @@ public:
     // Drops every registration and the event map (tests).
     static void clear();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Ref<EventComponent> receiver;

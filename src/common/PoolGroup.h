@@ -14,8 +14,7 @@ struct PoolGroup {
     std::vector<PoolObject> listPoolObject;
 };
 
-template <>
-struct FieldIO<PoolGroup> {
+template <> struct FieldIO<PoolGroup> {
     static void read(const nlohmann::json& j, PoolGroup& v, FieldContext& ctx);
     static void remap(PoolGroup&, const RemapFn&) {}
 };

@@ -19,7 +19,9 @@ void sweep(PoolManager::CopyList& list) {
 }
 } // namespace
 
-PoolManager* PoolManager::INSTANCE() { return g_instance.get(); }
+PoolManager* PoolManager::INSTANCE() {
+    return g_instance.get();
+}
 
 void PoolManager::awake() {
     engine().dontDestroyOnLoad(node());
@@ -29,7 +31,8 @@ void PoolManager::awake() {
 void PoolManager::start() {
     for (const PoolGroup& group : listPoolGroup)
         for (const PoolObject& po : group.listPoolObject)
-            for (int32_t i = 0; i < po.amount; ++i) MakeNewObject(group.id, po.id, po.ob);
+            for (int32_t i = 0; i < po.amount; ++i)
+                MakeNewObject(group.id, po.id, po.ob);
 }
 
 SceneObject* PoolManager::MakeNewObject(int32_t groupId, int32_t id, const TemplatePtr& ob) {
@@ -66,7 +69,8 @@ SceneObject* PoolManager::Activate(int32_t groupId, int32_t id) {
     SceneObject* copy = MakeNewObject(groupId, id, po->ob);
     if (!copy) return nullptr;
     copy->setActive(true);
-    CopyList& idleNow = GetOrMakeListObFromDictionary(id, GetOrMakeDicObFromDictionary(groupId, allListObject));
+    CopyList& idleNow =
+        GetOrMakeListObFromDictionary(id, GetOrMakeDicObFromDictionary(groupId, allListObject));
     std::erase_if(idleNow, [copy](const Ref<SceneObject>& r) { return r.get() == copy; });
     AddObjectToDictionary(groupId, id, copy, allListObjectActivate);
     return copy;
@@ -82,8 +86,8 @@ bool PoolManager::Deactivate(int32_t groupId, int32_t id, SceneObject* ob) {
     sweep(out);
     auto it = std::find_if(out.begin(), out.end(), [ob](const Ref<SceneObject>& r) { return r.get() == ob; });
     if (it == out.end()) {
-        Log::warning("PoolManager: \"" + ob->name() + "\" is not handed out for group " + std::to_string(groupId) +
-                     " object " + std::to_string(id) + "; left as it is");
+        Log::warning("PoolManager: \"" + ob->name() + "\" is not handed out for group " +
+                     std::to_string(groupId) + " object " + std::to_string(id) + "; left as it is");
         return false;
     }
     ob->setActive(false);
@@ -93,12 +97,17 @@ bool PoolManager::Deactivate(int32_t groupId, int32_t id, SceneObject* ob) {
 }
 
 void PoolManager::AddObjectToDictionary(int32_t groupId, int32_t id, SceneObject* ob, GroupDic& dic) {
-    GetOrMakeListObFromDictionary(id, GetOrMakeDicObFromDictionary(groupId, dic)).push_back(Ref<SceneObject>(ob));
+    GetOrMakeListObFromDictionary(id, GetOrMakeDicObFromDictionary(groupId, dic))
+        .push_back(Ref<SceneObject>(ob));
 }
 
-PoolManager::PairDic& PoolManager::GetOrMakeDicObFromDictionary(int32_t key, GroupDic& dic) { return dic[key]; }
+PoolManager::PairDic& PoolManager::GetOrMakeDicObFromDictionary(int32_t key, GroupDic& dic) {
+    return dic[key];
+}
 
-PoolManager::CopyList& PoolManager::GetOrMakeListObFromDictionary(int32_t key, PairDic& dic) { return dic[key]; }
+PoolManager::CopyList& PoolManager::GetOrMakeListObFromDictionary(int32_t key, PairDic& dic) {
+    return dic[key];
+}
 
 const PoolObject* PoolManager::findTemplate(int32_t groupId, int32_t id) const {
     for (const PoolGroup& group : listPoolGroup) {

@@ -18,7 +18,7 @@
 namespace mk {
 
 class PoolManager : public Component {
-public:
+  public:
     using CopyList = std::vector<Ref<SceneObject>>;
     using PairDic = std::map<int32_t, CopyList>;
     using GroupDic = std::map<int32_t, PairDic>;
@@ -46,7 +46,7 @@ public:
     PairDic& GetOrMakeDicObFromDictionary(int32_t key, GroupDic& dic);
     CopyList& GetOrMakeListObFromDictionary(int32_t key, PairDic& dic);
 
-private:
+  private:
     const PoolObject* findTemplate(int32_t groupId, int32_t id) const;
 };
 

@@ -13,8 +13,7 @@ struct PoolObject {
     int32_t amount = 0;
 };
 
-template <>
-struct FieldIO<PoolObject> {
+template <> struct FieldIO<PoolObject> {
     static void read(const nlohmann::json& j, PoolObject& v, FieldContext& ctx);
     static void remap(PoolObject&, const RemapFn&) {}
 };

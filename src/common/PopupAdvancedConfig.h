@@ -1,6 +1,7 @@
 #pragma once
 // Open and close animation choices of a popup. Authored as
-// {"animScaleWhenShow": true, "animScaleWhenClose": true, "timeAnimScaleShow": 0.3, "timeAnimScaleClose": 0.2}.
+// {"animScaleWhenShow": true, "animScaleWhenClose": true, "timeAnimScaleShow": 0.3, "timeAnimScaleClose":
+// 0.2}.
 #include "platform/engine/ComponentRegistry.h"
 
 namespace mk {
@@ -12,8 +13,7 @@ struct PopupAdvancedConfig {
     float timeAnimScaleClose = 0.2f;
 };
 
-template <>
-struct FieldIO<PopupAdvancedConfig> {
+template <> struct FieldIO<PopupAdvancedConfig> {
     static void read(const nlohmann::json& j, PopupAdvancedConfig& v, FieldContext& ctx);
     static void remap(PopupAdvancedConfig&, const RemapFn&) {}
 };

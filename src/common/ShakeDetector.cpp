@@ -4,20 +4,25 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/services/Accelerometer.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Accelerometer.h"
 #include "platform/storage/Log.h"
 
 namespace mk {
 
-MK_COMPONENT(ShakeDetector, .field("numChangeAccelerationToShake", &ShakeDetector::numChangeAccelerationToShake)
-                                .field("maxTimeToChangeAcceleration", &ShakeDetector::maxTimeToChangeAcceleration)
-                                .field("minAngleChangeAcceleration", &ShakeDetector::minAngleChangeAcceleration));
+MK_COMPONENT(ShakeDetector,
+             .field("numChangeAccelerationToShake", &ShakeDetector::numChangeAccelerationToShake)
+                 .field("maxTimeToChangeAcceleration", &ShakeDetector::maxTimeToChangeAcceleration)
+                 .field("minAngleChangeAcceleration", &ShakeDetector::minAngleChangeAcceleration));
 
-float ShakeDetector::now() const { return float(engine().time().unscaledTime); }
+float ShakeDetector::now() const {
+    return float(engine().time().unscaledTime);
+}
 
-Vec3 ShakeDetector::GetAcceleration() const { return Accelerometer::acceleration(); }
+Vec3 ShakeDetector::GetAcceleration() const {
+    return Accelerometer::acceleration();
+}
 
 float ShakeDetector::signedAngle(Vec2 a, Vec2 b) {
     double la = std::sqrt(double(a.x) * a.x + double(a.y) * a.y);

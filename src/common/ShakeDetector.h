@@ -11,10 +11,10 @@
 namespace mk {
 
 class ShakeDetector : public Component {
-public:
-    int numChangeAccelerationToShake = 3;   // authored
-    float maxTimeToChangeAcceleration = 1;  // authored, seconds
-    float minAngleChangeAcceleration = 30;  // authored, degrees
+  public:
+    int numChangeAccelerationToShake = 3;  // authored
+    float maxTimeToChangeAcceleration = 1; // authored, seconds
+    float minAngleChangeAcceleration = 30; // authored, degrees
 
     Vec2 lastAcceleration{0, -1};
     float lastTimeChangeAcceleration = 0;
@@ -31,7 +31,7 @@ public:
     // Signed angle in degrees from a to b (0 when either is about zero).
     static float signedAngle(Vec2 a, Vec2 b);
 
-private:
+  private:
     float now() const;
 };
 

@@ -8,14 +8,13 @@
 #include "common/ClassName.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 
-template <class T>
-class Singleton : public Component {
-public:
+template <class T> class Singleton : public Component {
+  public:
     static inline bool applicationIsQuitting = false;
 
     static T* Instance() {
@@ -30,7 +29,8 @@ public:
                 instance_ = Ref<Object>(t);
             }
             if (all.size() > 1) {
-                Log::error("[Singleton] more than one " + ClassName::full(typeid(T)) + " in the scene; using the first");
+                Log::error("[Singleton] more than one " + ClassName::full(typeid(T)) +
+                           " in the scene; using the first");
                 return t;
             }
             if (!t) {
@@ -48,7 +48,7 @@ public:
     virtual void Init() {}
     void onDestroy() override { applicationIsQuitting = true; }
 
-private:
+  private:
     static inline Ref<Object> instance_;
     static inline std::recursive_mutex lock_;
 };

@@ -23,9 +23,8 @@ namespace detail {
 SceneObject* copyAnnotatedTemplate(const std::string& className, const TemplateAttribute& attribute);
 } // namespace detail
 
-template <class T>
-class SingletonTemplate : public EventComponent {
-public:
+template <class T> class SingletonTemplate : public EventComponent {
+  public:
     static T* INSTANCE() {
         std::lock_guard lock(lock_);
         if (T* t = dynamic_cast<T*>(instance_.get())) return t;
@@ -53,7 +52,7 @@ public:
     }
     virtual void Reset() {}
 
-private:
+  private:
     static inline Ref<Object> instance_;
     static inline std::recursive_mutex lock_;
 };

@@ -32,6 +32,8 @@ void Sound::SetVolumn(float volumn) {
     if (AudioChannel* c = channel()) c->setVolume(volumn);
 }
 
-void Sound::ResetVolumn() { SetVolumn(startVolumn); }
+void Sound::ResetVolumn() {
+    SetVolumn(startVolumn);
+}
 
 } // namespace mk

@@ -1,15 +1,15 @@
 #pragma once
 // A named sound: sits on a node with an AudioChannel and is registered with the SoundManager above it
 // under its node's name. Music is kept playing when music is switched off, at volume 0.
-#include "platform/views/AudioChannel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/views/AudioChannel.h"
 
 namespace mk {
 
 class Sound : public Component {
-public:
-    bool isMusic = false; // authored
+  public:
+    bool isMusic = false;  // authored
     float startVolumn = 1; // the channel's authored volume, taken on creation
 
     void awake() override { channel(); }
@@ -22,7 +22,7 @@ public:
     // The channel on this node (taken once, with its volume as startVolumn); null when there is none.
     AudioChannel* channel();
 
-private:
+  private:
     bool taken_ = false;
     Ref<AudioChannel> audioSound_;
 };

@@ -2,9 +2,9 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Vibration.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
-#include "platform/services/Vibration.h"
 
 namespace mk {
 
@@ -14,7 +14,9 @@ namespace {
 Ref<SoundManager> g_instance;
 } // namespace
 
-SoundManager* SoundManager::INSTANCE() { return g_instance.get(); }
+SoundManager* SoundManager::INSTANCE() {
+    return g_instance.get();
+}
 
 void SoundManager::awake() {
     g_instance = Ref<SoundManager>(this);

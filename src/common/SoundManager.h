@@ -17,7 +17,7 @@
 namespace mk {
 
 class SoundManager : public Component {
-public:
+  public:
     static constexpr const char* kOnSound = "onSound";
     static constexpr const char* kOnMusic = "onMusic";
     static constexpr const char* kOnVibration = "onVibration";
@@ -42,7 +42,7 @@ public:
     static void Vibrate();
     static void VibrateMedium();
 
-private:
+  private:
     static Sound* find(const std::string& name);
 };
 

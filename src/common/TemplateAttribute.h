@@ -11,8 +11,9 @@
 namespace mk {
 
 class TemplateAttribute {
-public:
-    TemplateAttribute(std::string name, int32_t siblingIndex) : name(std::move(name)), siblingIndex(siblingIndex) {}
+  public:
+    TemplateAttribute(std::string name, int32_t siblingIndex)
+        : name(std::move(name)), siblingIndex(siblingIndex) {}
     std::string name;
     int32_t siblingIndex = 0;
 

@@ -11,7 +11,7 @@
 namespace mk {
 
 class TextCountDown : public Component {
-public:
+  public:
     Ref<TextLabel> textTarget;     // authored, optional (plain label)
     Ref<TextLabel> textMeshTarget; // authored, optional (rich label)
     std::function<void()> actionFinish;

@@ -19,8 +19,7 @@ void CharacterData::normalizeAll(const SpriteExists& exists) {
 std::string CharacterData::toolDataFor(ToolName tool) const {
     const std::string_view wanted = toolNameString(tool);
     for (const std::string& path : toolDataAsset) {
-        if (Step::objectName(path) == wanted)
-            return path;
+        if (Step::objectName(path) == wanted) return path;
     }
     return {};
 }
@@ -30,8 +29,7 @@ CharacterData CharacterData::fromJson(const nlohmann::json& value, const Content
     reader.expectObject(value, path, {"name", "id", "bgMusic", "listStages", "toolDataAsset", "shakeType"});
     CharacterData c;
     c.name = value.contains("name") ? reader.readString(value, path, "name") : std::string(defaultName);
-    if (c.name.empty())
-        reader.fail(ContentReader::member(path, "name"), "a level needs a name");
+    if (c.name.empty()) reader.fail(ContentReader::member(path, "name"), "a level needs a name");
     c.id = reader.readInt(value, path, "id", -1);
     c.bgMusic = reader.readString(value, path, "bgMusic");
     const nlohmann::json& stages = reader.array(value, path, "listStages");

@@ -18,7 +18,7 @@ namespace mk {
 class ContentReader;
 
 class CharacterData {
-public:
+  public:
     enum class ShakeType : int32_t { False = 0, True = 1 };
 
     // Asset name (the level name); not one of the authored fields.
@@ -41,8 +41,8 @@ public:
     std::string toolDataFor(ToolName tool) const;
 
     // `defaultName` is used when the object has no "name" (the asset's file name).
-    static CharacterData fromJson(const nlohmann::json& value, const ContentReader& reader, const std::string& path,
-                                  std::string_view defaultName = {});
+    static CharacterData fromJson(const nlohmann::json& value, const ContentReader& reader,
+                                  const std::string& path, std::string_view defaultName = {});
     nlohmann::ordered_json toJson() const;
 };
 

@@ -13,8 +13,7 @@ namespace mk {
 
 nlohmann::json readContentFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(file, "", "cannot be read");
+    if (!in) throw ContentError(file, "", "cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
@@ -66,9 +65,10 @@ std::vector<std::string> CharaterDataHolder::validate(const std::string& file) c
         const std::string& name = listCharacterDatas[i].name;
         auto [it, fresh] = first.emplace(name, i);
         if (!fresh)
-            problems.push_back(ContentError::format(file, ContentReader::element("listCharacterDatas", i) + ".name",
-                                                    "level name '" + name + "' is already used by " +
-                                                        ContentReader::element("listCharacterDatas", it->second)));
+            problems.push_back(
+                ContentError::format(file, ContentReader::element("listCharacterDatas", i) + ".name",
+                                     "level name '" + name + "' is already used by " +
+                                         ContentReader::element("listCharacterDatas", it->second)));
     }
     return problems;
 }
@@ -77,8 +77,7 @@ size_t CharaterDataHolder::dropDuplicateNames() {
     std::set<std::string, std::less<>> seen;
     std::vector<CharacterData> kept;
     for (CharacterData& c : listCharacterDatas) {
-        if (seen.insert(c.name).second)
-            kept.push_back(std::move(c));
+        if (seen.insert(c.name).second) kept.push_back(std::move(c));
     }
     size_t dropped = listCharacterDatas.size() - kept.size();
     listCharacterDatas = std::move(kept);
@@ -87,12 +86,12 @@ size_t CharaterDataHolder::dropDuplicateNames() {
 
 const CharacterData* CharaterDataHolder::find(std::string_view levelName) const {
     for (const CharacterData& c : listCharacterDatas)
-        if (c.name == levelName)
-            return &c;
+        if (c.name == levelName) return &c;
     return nullptr;
 }
 
-std::optional<CharaterDataHolder> CharaterDataHolder::load(const std::string& file, const SpriteExists& exists) {
+std::optional<CharaterDataHolder> CharaterDataHolder::load(const std::string& file,
+                                                           const SpriteExists& exists) {
     try {
         const std::filesystem::path folder = std::filesystem::path(file).parent_path();
         Resolver resolve = [&folder](const std::string& reference, std::string& target) {

@@ -16,7 +16,7 @@ namespace mk {
 class ContentReader;
 
 class CharaterDataHolder {
-public:
+  public:
     std::vector<CharacterData> listCharacterDatas;
 
     // Finds the document a string entry refers to; returns its parsed JSON and sets `file` to its name for

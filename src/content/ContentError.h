@@ -7,7 +7,7 @@
 namespace mk {
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(std::string file, std::string field, std::string reason);
 
     const std::string& file() const { return file_; }
@@ -16,7 +16,7 @@ public:
 
     static std::string format(const std::string& file, const std::string& field, const std::string& reason);
 
-private:
+  private:
     std::string file_;
     std::string field_;
     std::string reason_;

@@ -12,10 +12,18 @@ std::string join(std::initializer_list<std::string_view> parts) {
 
 } // namespace
 
-std::string characterPrefab(std::string_view level) { return join({"Prefabs/Character/", level}); }
-std::string characterImageBefore(std::string_view level) { return join({"CharacterImages/", level, "_Before"}); }
-std::string characterImageAfter(std::string_view level) { return join({"CharacterImages/", level, "_After"}); }
-std::string stepIcon(std::string_view tool) { return join({"Icon/", tool}); }
+std::string characterPrefab(std::string_view level) {
+    return join({"Prefabs/Character/", level});
+}
+std::string characterImageBefore(std::string_view level) {
+    return join({"CharacterImages/", level, "_Before"});
+}
+std::string characterImageAfter(std::string_view level) {
+    return join({"CharacterImages/", level, "_After"});
+}
+std::string stepIcon(std::string_view tool) {
+    return join({"Icon/", tool});
+}
 std::string selectableSprites(std::string_view level, std::string_view tool) {
     return join({"SelectableItems/", level, "/", tool, "/Sprite"});
 }
@@ -25,13 +33,17 @@ std::string selectableIcons(std::string_view level, std::string_view tool) {
 std::string selectablePrefabs(std::string_view level, std::string_view tool) {
     return join({"SelectableItems/", level, "/", tool, "/Prefabs"});
 }
-std::string toolSound(std::string_view name) { return join({"Sound/Tool/", name}); }
+std::string toolSound(std::string_view name) {
+    return join({"Sound/Tool/", name});
+}
 std::string toolPhaseSound(std::string_view tool, std::string_view phase) {
     return join({"Sound/Tool/", tool, "/", phase});
 }
 std::string specialSound(std::string_view level, std::string_view name) {
     return join({"Sound/Special/", level, "/", name});
 }
-std::string sound(std::string_view name) { return join({"Sound/", name}); }
+std::string sound(std::string_view name) {
+    return join({"Sound/", name});
+}
 
 } // namespace mk::ContentPaths

@@ -16,7 +16,7 @@
 namespace mk {
 
 class ContentReader {
-public:
+  public:
     explicit ContentReader(std::string file) : file_(std::move(file)) {}
     const std::string& file() const { return file_; }
 
@@ -29,38 +29,38 @@ public:
     void expectObject(const nlohmann::json& value, const std::string& path,
                       std::initializer_list<std::string_view> known) const;
     // The array at obj[key] (empty when absent).
-    const nlohmann::json& array(const nlohmann::json& obj, const std::string& path, std::string_view key) const;
+    const nlohmann::json& array(const nlohmann::json& obj, const std::string& path,
+                                std::string_view key) const;
 
-    int32_t readInt(const nlohmann::json& obj, const std::string& path, std::string_view key, int32_t def) const;
+    int32_t readInt(const nlohmann::json& obj, const std::string& path, std::string_view key,
+                    int32_t def) const;
     std::string readString(const nlohmann::json& obj, const std::string& path, std::string_view key) const;
     // A list of strings; with allowNull, null entries read as empty strings (empty references).
-    std::vector<std::string> readStrings(const nlohmann::json& obj, const std::string& path, std::string_view key,
-                                         bool allowNull) const;
+    std::vector<std::string> readStrings(const nlohmann::json& obj, const std::string& path,
+                                         std::string_view key, bool allowNull) const;
 
     // An enumeration field given by value name or by number; `def` when absent.
     template <class E>
     E readEnum(const nlohmann::json& obj, const std::string& path, std::string_view key, E def) const {
         auto it = obj.find(key);
-        if (it == obj.end())
-            return def;
+        if (it == obj.end()) return def;
         const std::string field = member(path, key);
         if (it->is_string()) {
             const auto& name = it->template get_ref<const std::string&>();
-            if (auto v = enumFromName<E>(name))
-                return *v;
+            if (auto v = enumFromName<E>(name)) return *v;
             fail(field, "unknown " + std::string(EnumInfo<E>::noun) + " '" + name + "'");
         }
         if (it->is_number_integer()) {
             if (it->is_number_unsigned() && it->template get<uint64_t>() > INT64_MAX)
                 fail(field, "unknown " + std::string(EnumInfo<E>::noun) + " " + it->dump());
-            if (auto v = enumFromNumber<E>(it->template get<int64_t>()))
-                return *v;
+            if (auto v = enumFromNumber<E>(it->template get<int64_t>())) return *v;
             fail(field, "unknown " + std::string(EnumInfo<E>::noun) + " " + it->dump());
         }
-        fail(field, "must be a " + std::string(EnumInfo<E>::typeName) + " name or number, not " + it->type_name());
+        fail(field,
+             "must be a " + std::string(EnumInfo<E>::typeName) + " name or number, not " + it->type_name());
     }
 
-private:
+  private:
     std::string file_;
 };
 

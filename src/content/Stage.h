@@ -13,7 +13,7 @@ namespace mk {
 class ContentReader;
 
 class Stage {
-public:
+  public:
     int32_t idStage = 0;
     std::vector<Step> listSteps;
 

@@ -12,8 +12,7 @@ void Step::loadStepIcon(const SpriteExists& exists) {
 
 void Step::normalizeTargets() {
     for (const std::string& reference : listTargets) {
-        if (!reference.empty())
-            listTargetsName.push_back(objectName(reference));
+        if (!reference.empty()) listTargetsName.push_back(objectName(reference));
     }
     listTargets.clear();
 }
@@ -25,9 +24,9 @@ std::string Step::objectName(std::string_view reference) {
 
 Step Step::fromJson(const nlohmann::json& value, const ContentReader& reader, const std::string& path) {
     reader.expectObject(value, path,
-                        {"idStep", "toolName", "zoomType", "eyeBehavior", "progressBarType", "progressTargetType",
-                         "progressTitleTxt", "stepIcon", "listTargetsName", "listTargets", "selectionType",
-                         "dragItem", "drawItem", "drawNoScratchItem"});
+                        {"idStep", "toolName", "zoomType", "eyeBehavior", "progressBarType",
+                         "progressTargetType", "progressTitleTxt", "stepIcon", "listTargetsName",
+                         "listTargets", "selectionType", "dragItem", "drawItem", "drawNoScratchItem"});
     Step s;
     s.idStep = reader.readInt(value, path, "idStep", 0);
     s.toolName = reader.readEnum(value, path, "toolName", s.toolName);

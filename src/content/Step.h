@@ -22,14 +22,20 @@ class ContentReader;
 using SpriteExists = std::function<bool(std::string_view path)>;
 
 class Step {
-public:
+  public:
     enum class EyeBehavior : int32_t { Normal = 0, Close = 1, Open = 2 };
     enum class ZoomType : int32_t { ZoomOut = 0, ZoomIn = 1 };
     enum class ProgressBar : int32_t { None = 0, Count = 1, Percentage = 2 };
     enum class ProgressTargetType : int32_t { SingleTarget = 0, ListTarget = 1 };
     enum class SelectionType : int32_t { None = 0, Drag = 1, Draw = 2, DrawNoScratch = 3 };
     enum class DragItem : int32_t { Eyes = 0, Hair = 1, Nose = 2, Lips = 3, Hat = 4, Ear = 5 };
-    enum class DrawItem : int32_t { EyesPencilLine = 0, Lipstick = 1, Skin = 2, EyebrowPencil = 3, Pencil = 4 };
+    enum class DrawItem : int32_t {
+        EyesPencilLine = 0,
+        Lipstick = 1,
+        Skin = 2,
+        EyebrowPencil = 3,
+        Pencil = 4
+    };
     enum class DrawNoScratchItem : int32_t { Mouth = 0 };
 
     int32_t idStep = 0;
@@ -66,8 +72,10 @@ public:
 template <> struct EnumInfo<Step::EyeBehavior> {
     static constexpr std::string_view typeName = "Step.EyeBehavior";
     static constexpr std::string_view noun = "Step.EyeBehavior";
-    static constexpr std::array<EnumEntry<Step::EyeBehavior>, 3> entries{{
-        {Step::EyeBehavior::Normal, "Normal"}, {Step::EyeBehavior::Close, "Close"}, {Step::EyeBehavior::Open, "Open"}}};
+    static constexpr std::array<EnumEntry<Step::EyeBehavior>, 3> entries{
+        {{Step::EyeBehavior::Normal, "Normal"},
+         {Step::EyeBehavior::Close, "Close"},
+         {Step::EyeBehavior::Open, "Open"}}};
 };
 template <> struct EnumInfo<Step::ZoomType> {
     static constexpr std::string_view typeName = "Step.ZoomType";
@@ -78,44 +86,52 @@ template <> struct EnumInfo<Step::ZoomType> {
 template <> struct EnumInfo<Step::ProgressBar> {
     static constexpr std::string_view typeName = "Step.ProgressBar";
     static constexpr std::string_view noun = "Step.ProgressBar";
-    static constexpr std::array<EnumEntry<Step::ProgressBar>, 3> entries{{{Step::ProgressBar::None, "None"},
-                                                                          {Step::ProgressBar::Count, "Count"},
-                                                                          {Step::ProgressBar::Percentage, "Percentage"}}};
+    static constexpr std::array<EnumEntry<Step::ProgressBar>, 3> entries{
+        {{Step::ProgressBar::None, "None"},
+         {Step::ProgressBar::Count, "Count"},
+         {Step::ProgressBar::Percentage, "Percentage"}}};
 };
 template <> struct EnumInfo<Step::ProgressTargetType> {
     static constexpr std::string_view typeName = "Step.ProgressTargetType";
     static constexpr std::string_view noun = "Step.ProgressTargetType";
     static constexpr std::array<EnumEntry<Step::ProgressTargetType>, 2> entries{
-        {{Step::ProgressTargetType::SingleTarget, "SingleTarget"}, {Step::ProgressTargetType::ListTarget, "ListTarget"}}};
+        {{Step::ProgressTargetType::SingleTarget, "SingleTarget"},
+         {Step::ProgressTargetType::ListTarget, "ListTarget"}}};
 };
 template <> struct EnumInfo<Step::SelectionType> {
     static constexpr std::string_view typeName = "Step.SelectionType";
     static constexpr std::string_view noun = "Step.SelectionType";
-    static constexpr std::array<EnumEntry<Step::SelectionType>, 4> entries{{{Step::SelectionType::None, "None"},
-                                                                            {Step::SelectionType::Drag, "Drag"},
-                                                                            {Step::SelectionType::Draw, "Draw"},
-                                                                            {Step::SelectionType::DrawNoScratch, "DrawNoScratch"}}};
+    static constexpr std::array<EnumEntry<Step::SelectionType>, 4> entries{
+        {{Step::SelectionType::None, "None"},
+         {Step::SelectionType::Drag, "Drag"},
+         {Step::SelectionType::Draw, "Draw"},
+         {Step::SelectionType::DrawNoScratch, "DrawNoScratch"}}};
 };
 template <> struct EnumInfo<Step::DragItem> {
     static constexpr std::string_view typeName = "Step.DragItem";
     static constexpr std::string_view noun = "Step.DragItem";
-    static constexpr std::array<EnumEntry<Step::DragItem>, 6> entries{
-        {{Step::DragItem::Eyes, "Eyes"}, {Step::DragItem::Hair, "Hair"}, {Step::DragItem::Nose, "Nose"},
-         {Step::DragItem::Lips, "Lips"}, {Step::DragItem::Hat, "Hat"}, {Step::DragItem::Ear, "Ear"}}};
+    static constexpr std::array<EnumEntry<Step::DragItem>, 6> entries{{{Step::DragItem::Eyes, "Eyes"},
+                                                                       {Step::DragItem::Hair, "Hair"},
+                                                                       {Step::DragItem::Nose, "Nose"},
+                                                                       {Step::DragItem::Lips, "Lips"},
+                                                                       {Step::DragItem::Hat, "Hat"},
+                                                                       {Step::DragItem::Ear, "Ear"}}};
 };
 template <> struct EnumInfo<Step::DrawItem> {
     static constexpr std::string_view typeName = "Step.DrawItem";
     static constexpr std::string_view noun = "Step.DrawItem";
-    static constexpr std::array<EnumEntry<Step::DrawItem>, 5> entries{{{Step::DrawItem::EyesPencilLine, "EyesPencilLine"},
-                                                                       {Step::DrawItem::Lipstick, "Lipstick"},
-                                                                       {Step::DrawItem::Skin, "Skin"},
-                                                                       {Step::DrawItem::EyebrowPencil, "EyebrowPencil"},
-                                                                       {Step::DrawItem::Pencil, "Pencil"}}};
+    static constexpr std::array<EnumEntry<Step::DrawItem>, 5> entries{
+        {{Step::DrawItem::EyesPencilLine, "EyesPencilLine"},
+         {Step::DrawItem::Lipstick, "Lipstick"},
+         {Step::DrawItem::Skin, "Skin"},
+         {Step::DrawItem::EyebrowPencil, "EyebrowPencil"},
+         {Step::DrawItem::Pencil, "Pencil"}}};
 };
 template <> struct EnumInfo<Step::DrawNoScratchItem> {
     static constexpr std::string_view typeName = "Step.DrawNoScratchItem";
     static constexpr std::string_view noun = "Step.DrawNoScratchItem";
-    static constexpr std::array<EnumEntry<Step::DrawNoScratchItem>, 1> entries{{{Step::DrawNoScratchItem::Mouth, "Mouth"}}};
+    static constexpr std::array<EnumEntry<Step::DrawNoScratchItem>, 1> entries{
+        {{Step::DrawNoScratchItem::Mouth, "Mouth"}}};
 };
 
 } // namespace mk

@@ -15,8 +15,12 @@ void CallJournal::add(std::string entry) {
     store().push_back(std::move(entry));
 }
 
-const std::vector<std::string>& CallJournal::entries() { return store(); }
+const std::vector<std::string>& CallJournal::entries() {
+    return store();
+}
 
-void CallJournal::clear() { store().clear(); }
+void CallJournal::clear() {
+    store().clear();
+}
 
 } // namespace mk

@@ -8,7 +8,7 @@
 namespace mk {
 
 class CallJournal {
-public:
+  public:
     static void add(std::string entry);
     static const std::vector<std::string>& entries();
     static void clear();

@@ -49,7 +49,8 @@ void DataManager::initLevelData() {
         lm->characterData.reset();
     if (!data) Log::error("DataManager: level \"" + gm->selectedLevelName + "\" is not in the catalogue");
     if (AudioManager::instance) {
-        AudioClipPtr music = data && !data->bgMusic.empty() ? engine().resources().clip(data->bgMusic) : nullptr;
+        AudioClipPtr music =
+            data && !data->bgMusic.empty() ? engine().resources().clip(data->bgMusic) : nullptr;
         if (music)
             AudioManager::instance->changeBackgroundMusic(music);
         else
@@ -102,14 +103,15 @@ void DataManager::getLevelProgress() {
     }
     auto pos = parseProgress(text);
     if (!pos) {
-        Log::error("DataManager: progress \"" + text + "\" under " + levelKey + " is not stage_step; starting at " +
-                   kDefaultProgress);
+        Log::error("DataManager: progress \"" + text + "\" under " + levelKey +
+                   " is not stage_step; starting at " + kDefaultProgress);
         pos = std::pair{1, 1};
     } else if (lm->characterData) {
         auto clamped = clampProgress(*pos, *lm->characterData);
         if (clamped != *pos)
-            Log::error("DataManager: progress \"" + text + "\" under " + levelKey + " lies beyond the level; using " +
-                       std::to_string(clamped.first) + "_" + std::to_string(clamped.second));
+            Log::error("DataManager: progress \"" + text + "\" under " + levelKey +
+                       " lies beyond the level; using " + std::to_string(clamped.first) + "_" +
+                       std::to_string(clamped.second));
         pos = clamped;
     }
     lm->stage = pos->first;

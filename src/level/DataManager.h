@@ -13,7 +13,7 @@ namespace mk {
 class CharacterData;
 
 class DataManager : public Component {
-public:
+  public:
     static Ref<DataManager> instance;
 
     Ref<SceneObject> characterHolder;

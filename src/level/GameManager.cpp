@@ -42,7 +42,8 @@ void GameManager::loadCatalogue() {
         return;
     }
     SpriteExists exists = [&res](std::string_view path) { return res.sprite(std::string(path)) != nullptr; };
-    if (auto holder = CharaterDataHolder::load(file.string(), exists)) charaterDataHolder = std::move(*holder);
+    if (auto holder = CharaterDataHolder::load(file.string(), exists))
+        charaterDataHolder = std::move(*holder);
 }
 
 const CharacterData* GameManager::GetCharacterData() const {
@@ -54,7 +55,8 @@ const CharacterData* GameManager::GetCharacterData() const {
 
 void GameManager::getListLevelName(const std::vector<CharacterData>& levels) {
     listLevelName.clear();
-    for (const auto& c : levels) listLevelName.push_back(c.name);
+    for (const auto& c : levels)
+        listLevelName.push_back(c.name);
 }
 
 void GameManager::createSetting() {
@@ -67,6 +69,8 @@ void GameManager::createSetting() {
     }
 }
 
-void GameManager::setLastLevel() { PrefStore::current().setString(kLastLevelName, selectedLevelName); }
+void GameManager::setLastLevel() {
+    PrefStore::current().setString(kLastLevelName, selectedLevelName);
+}
 
 } // namespace mk

@@ -10,7 +10,7 @@
 namespace mk {
 
 class GameManager : public Component {
-public:
+  public:
     static Ref<GameManager> instance;
 
     // Resource path of the catalogue document (authored), and the catalogue read from it.
@@ -32,7 +32,8 @@ public:
     void loadCatalogue();
 
     // The default settings: first launch stores these.
-    static constexpr const char* kSettingKeys[] = {"Setting_BGMusic", "Setting_SoundEffect", "Setting_Vibrate"};
+    static constexpr const char* kSettingKeys[] = {"Setting_BGMusic", "Setting_SoundEffect",
+                                                   "Setting_Vibrate"};
     static constexpr const char* kLastLevelName = "LastLevelName";
 };
 

@@ -17,13 +17,18 @@ void request(const std::string& what, const std::function<bool()>& serve) {
 }
 } // namespace
 
-void LevelAds::interCapping() { request("showAdsInterCapping", showAdsInterCapping); }
+void LevelAds::interCapping() {
+    request("showAdsInterCapping", showAdsInterCapping);
+}
 
-void LevelAds::interEnding() { request("showAdsInterEnding", showAdsInterEnding); }
+void LevelAds::interEnding() {
+    request("showAdsInterEnding", showAdsInterEnding);
+}
 
 void LevelAds::logPlay(PlayState state, const std::vector<Value>& keyValues) {
     std::string text = std::string("showLogPlay ") + (state == PlayState::WIN ? "WIN" : "PLAY");
-    for (const auto& v : keyValues) text += " " + (v.isBool ? std::string(v.flag ? "true" : "false") : v.text);
+    for (const auto& v : keyValues)
+        text += " " + (v.isBool ? std::string(v.flag ? "true" : "false") : v.text);
     request(text, showLogPlay ? std::function<bool()>([&] { return showLogPlay(state, keyValues); })
                               : std::function<bool()>());
 }

@@ -13,14 +13,21 @@
 namespace mk {
 namespace {
 
-nlohmann::json vec(Vec3 v) { return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)}; }
-nlohmann::json vec(Vec2 v) { return {Driver::round4(v.x), Driver::round4(v.y)}; }
-nlohmann::json pathOf(const Ref<SceneObject>& o) { return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr); }
+nlohmann::json vec(Vec3 v) {
+    return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)};
+}
+nlohmann::json vec(Vec2 v) {
+    return {Driver::round4(v.x), Driver::round4(v.y)};
+}
+nlohmann::json pathOf(const Ref<SceneObject>& o) {
+    return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr);
+}
 
 void provide(nlohmann::json& s) {
     if (auto* lm = LevelManager::instance.get()) {
         nlohmann::json targets = nlohmann::json::array();
-        for (const auto& t : lm->listTarget) targets.push_back(pathOf(t));
+        for (const auto& t : lm->listTarget)
+            targets.push_back(pathOf(t));
         s["level"] = {{"name", lm->levelName()},
                       {"stage", lm->stage},
                       {"step", lm->step},
@@ -32,7 +39,8 @@ void provide(nlohmann::json& s) {
     }
     if (auto* tc = ToolController::instance.get()) {
         nlohmann::json box = nullptr;
-        if (auto* hb = tc->box.get()) box = {{"enabled", hb->boxEnabled}, {"offset", vec(hb->offset)}, {"size", vec(hb->size)}};
+        if (auto* hb = tc->box.get())
+            box = {{"enabled", hb->boxEnabled}, {"offset", vec(hb->offset)}, {"size", vec(hb->size)}};
         auto* ta = ToolAction::instance.get();
         s["tool"] = {{"toolName", std::string(toolNameString(tc->toolName))},
                      {"active", tc->owner().activeInHierarchy()},
@@ -53,7 +61,8 @@ void LevelDriverState::install() {
     done = true;
     Driver::addStateProvider(provide);
     Driver::setLevelSelector([](const std::string& level) {
-        if (GameManager::instance) GameManager::instance->selectedLevelName = level;
+        if (GameManager::instance)
+            GameManager::instance->selectedLevelName = level;
         else
             throw std::runtime_error("no GameManager: start the menu scene before choosing a level");
     });

@@ -10,15 +10,15 @@
 #include "level/GameManager.h"
 #include "level/LevelAds.h"
 #include "level/SelectionRecords.h"
-#include "platform/views/AudioChannel.h"
 #include "platform/engine/Camera.h"
-#include "platform/views/ScratchMask.h"
-#include "platform/views/UiImage.h"
-#include "selection/ToolSelectable.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/views/ScratchMask.h"
+#include "platform/views/UiImage.h"
+#include "selection/ToolSelectable.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
 #include "ui/UIController.h"
@@ -44,7 +44,9 @@ MK_COMPONENT(LevelManager, .order(-50)
 Ref<LevelManager> LevelManager::instance;
 
 namespace {
-std::string textForm(const Ref<SceneObject>& o) { return o ? o->name() + " (SceneObject)" : std::string(); }
+std::string textForm(const Ref<SceneObject>& o) {
+    return o ? o->name() + " (SceneObject)" : std::string();
+}
 
 void logAt(int level, const std::string& text) {
     if (level == 0)
@@ -72,7 +74,9 @@ void LevelManager::onDestroy() {
 
 // ---- content access ----
 
-int LevelManager::stageCount() const { return characterData ? int(characterData->listStages.size()) : 0; }
+int LevelManager::stageCount() const {
+    return characterData ? int(characterData->listStages.size()) : 0;
+}
 
 int LevelManager::stepCount(int stageNo) const {
     if (stageNo < 1 || stageNo > stageCount()) return 0;
@@ -97,7 +101,8 @@ bool LevelManager::levelDone() const {
 
 std::vector<Ref<SceneObject>> LevelManager::lookupTargets(const Step& s) const {
     std::vector<Ref<SceneObject>> out;
-    for (const auto& name : s.listTargetsName) out.emplace_back(engine().find(name));
+    for (const auto& name : s.listTargetsName)
+        out.emplace_back(engine().find(name));
     return out;
 }
 
@@ -135,7 +140,8 @@ void LevelManager::reProgressLevel() {
     // The position is inside the content (DataManager keeps it there), so the walk ends; the bound
     // only guards against content changed under a running scene.
     int guard = 0;
-    for (int s = 1; s <= stageCount(); ++s) guard += stepCount(s);
+    for (int s = 1; s <= stageCount(); ++s)
+        guard += stepCount(s);
     while ((stageReprogress != stage || stepReprogress != step) && guard-- > 0) {
         const Step* rs = stepAt(stageReprogress, stepReprogress);
         if (!rs) break;
@@ -246,7 +252,9 @@ float LevelManager::checkToolVeclocity() {
     return d;
 }
 
-void LevelManager::update() { showHelp(); }
+void LevelManager::update() {
+    showHelp();
+}
 
 void LevelManager::showHelp() {
     if (!tool) return;
@@ -272,7 +280,10 @@ void LevelManager::showHelp() {
         Ref<SceneObject> h(hand);
         Vec3 from = toolLastPosition, to = target->position();
         startRoutine(tween(
-            2.0f, [h, from, to](float t) { if (h) h->setPosition(from + (to - from) * t); },
+            2.0f,
+            [h, from, to](float t) {
+                if (h) h->setPosition(from + (to - from) * t);
+            },
             [this, h] {
                 if (h) engine().destroy(h.get());
             }));
@@ -288,7 +299,8 @@ void LevelManager::showInfiniteDrawHand() {
             break;
         }
     if (!target || !infiniteDrawHandTemplate || !tool) return;
-    infiniteDrawHand = Ref<SceneObject>(engine().instantiate(*infiniteDrawHandTemplate, tool.get(), target->position()));
+    infiniteDrawHand =
+        Ref<SceneObject>(engine().instantiate(*infiniteDrawHandTemplate, tool.get(), target->position()));
     CallJournal::add("InfiniteDrawHand.show");
 }
 
@@ -316,19 +328,31 @@ void LevelManager::zoomIn() {
         Ref<Camera> camRef(cam);
         float y0 = cam->owner().localPosition().y, y1 = 0.75f - 0.55f / (r * r * r);
         float s0 = cam->orthographicSize, s1 = 6.0f - 2.0f / r;
-        startRoutine(tween(0.75f, [camNode, y0, y1](float t) {
-            if (!camNode) return;
-            Vec3 p = camNode->localPosition();
-            p.y = y0 + (y1 - y0) * t;
-            camNode->setLocalPosition(p);
-        }, nullptr));
-        startRoutine(tween(0.6f, [camRef, s0, s1](float t) { if (camRef) camRef->orthographicSize = s0 + (s1 - s0) * t; },
-                           nullptr));
+        startRoutine(tween(
+            0.75f,
+            [camNode, y0, y1](float t) {
+                if (!camNode) return;
+                Vec3 p = camNode->localPosition();
+                p.y = y0 + (y1 - y0) * t;
+                camNode->setLocalPosition(p);
+            },
+            nullptr));
+        startRoutine(tween(
+            0.6f,
+            [camRef, s0, s1](float t) {
+                if (camRef) camRef->orthographicSize = s0 + (s1 - s0) * t;
+            },
+            nullptr));
     }
     if (tool) {
         Ref<SceneObject> t(tool);
         Vec3 p0 = tool->localPosition(), p1{0.5f, -1.0f / (r * r), 0};
-        startRoutine(tween(0.75f, [t, p0, p1](float k) { if (t) t->setLocalPosition(p0 + (p1 - p0) * k); }, nullptr));
+        startRoutine(tween(
+            0.75f,
+            [t, p0, p1](float k) {
+                if (t) t->setLocalPosition(p0 + (p1 - p0) * k);
+            },
+            nullptr));
     }
 }
 
@@ -337,14 +361,21 @@ void LevelManager::zoomOut() {
         Ref<SceneObject> camNode(cam->node());
         Ref<Camera> camRef(cam);
         float y0 = cam->owner().localPosition().y, s0 = cam->orthographicSize;
-        startRoutine(tween(0.75f, [camNode, y0](float t) {
-            if (!camNode) return;
-            Vec3 p = camNode->localPosition();
-            p.y = y0 * (1 - t);
-            camNode->setLocalPosition(p);
-        }, nullptr));
-        startRoutine(tween(0.6f, [camRef, s0](float t) { if (camRef) camRef->orthographicSize = s0 + (5.0f - s0) * t; },
-                           nullptr));
+        startRoutine(tween(
+            0.75f,
+            [camNode, y0](float t) {
+                if (!camNode) return;
+                Vec3 p = camNode->localPosition();
+                p.y = y0 * (1 - t);
+                camNode->setLocalPosition(p);
+            },
+            nullptr));
+        startRoutine(tween(
+            0.6f,
+            [camRef, s0](float t) {
+                if (camRef) camRef->orthographicSize = s0 + (5.0f - s0) * t;
+            },
+            nullptr));
     }
 }
 
@@ -400,7 +431,8 @@ void LevelManager::DetachSelectionString() {
     SelectionRecords::parse(stored, listToolString, logAt);
 }
 
-std::string LevelManager::CheckToolStringExisted(const std::string& record, const std::string& toolName) const {
+std::string LevelManager::CheckToolStringExisted(const std::string& record,
+                                                 const std::string& toolName) const {
     return record.empty() ? SelectionRecords::defaultRecord(toolName) : record;
 }
 

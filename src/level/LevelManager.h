@@ -25,7 +25,7 @@ class ToolSelectable;
 class UiImage;
 
 class LevelManager : public Component {
-public:
+  public:
     static Ref<LevelManager> instance;
 
     Ref<ToolSelectable> toolSelectable;
@@ -101,7 +101,7 @@ public:
     std::string levelName() const;
     bool levelDone() const;
 
-private:
+  private:
     std::vector<Ref<SceneObject>> lookupTargets(const Step& s) const;
     // Moves a value from its start to its end over `seconds` with the default ease (out-quad).
     static Routine tween(float seconds, std::function<void(float)> apply, std::function<void()> done);

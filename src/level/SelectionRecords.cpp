@@ -5,7 +5,9 @@
 namespace mk {
 namespace {
 
-bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool has(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 std::optional<int> parseIndex(std::string_view s) {
     if (s.empty()) return std::nullopt;
@@ -19,11 +21,14 @@ std::optional<int> parseIndex(std::string_view s) {
 
 } // namespace
 
-std::string SelectionRecords::defaultRecord(std::string_view name) { return std::string(name) + ":0,:0"; }
+std::string SelectionRecords::defaultRecord(std::string_view name) {
+    return std::string(name) + ":0,:0";
+}
 
 std::string SelectionRecords::defaultString() {
     std::string out;
-    for (auto n : kToolNames) out += defaultRecord(n) + ";";
+    for (auto n : kToolNames)
+        out += defaultRecord(n) + ";";
     return out;
 }
 
@@ -126,20 +131,24 @@ std::vector<int> SelectionRecords::unlocked(std::string_view record,
         if (auto v = parseIndex(piece))
             out.push_back(*v);
         else
-            log(2, "selection record \"" + std::string(record) + "\": \"" + piece + "\" is not an index; skipped");
+            log(2, "selection record \"" + std::string(record) + "\": \"" + piece +
+                       "\" is not an index; skipped");
     }
     return out;
 }
 
-int SelectionRecords::lastSelection(std::string_view record, const std::function<void(int, const std::string&)>& log) {
+int SelectionRecords::lastSelection(std::string_view record,
+                                    const std::function<void(int, const std::string&)>& log) {
     auto parts = split(record, ':');
     if (parts.size() < 3) {
-        if (!record.empty()) log(2, "selection record \"" + std::string(record) + "\" has no last selection; using 0");
+        if (!record.empty())
+            log(2, "selection record \"" + std::string(record) + "\" has no last selection; using 0");
         return 0;
     }
     std::string last = parts[2].substr(0, parts[2].find(';'));
     if (auto v = parseIndex(last)) return *v;
-    log(2, "selection record \"" + std::string(record) + "\": last selection \"" + last + "\" is not an index; using 0");
+    log(2, "selection record \"" + std::string(record) + "\": last selection \"" + last +
+               "\" is not an index; using 0");
     return 0;
 }
 

@@ -16,7 +16,8 @@ namespace mk {
 struct SelectionRecords {
     // The ten item tools, in the order of the stored string.
     static constexpr std::array<std::string_view, 10> kToolNames{
-        "Eyes", "Hair", "Nose", "Hat", "Lips", "EyebrowPencil", "EyesPencilLine", "Lipstick", "Ear", "Pencil"};
+        "Eyes",          "Hair",           "Nose",     "Hat", "Lips",
+        "EyebrowPencil", "EyesPencilLine", "Lipstick", "Ear", "Pencil"};
 
     // name + ":0,:0"
     static std::string defaultRecord(std::string_view name);
@@ -37,9 +38,11 @@ struct SelectionRecords {
     // The ten records in order, each followed by ";" (missing ones as defaults).
     static std::string join(const std::map<std::string, std::string>& records);
     // Unlocked indices of a record; separators and empty pieces are skipped with a debug line.
-    static std::vector<int> unlocked(std::string_view record, const std::function<void(int, const std::string&)>& log);
+    static std::vector<int> unlocked(std::string_view record,
+                                     const std::function<void(int, const std::string&)>& log);
     // Last-selection index of a record; 0 when it is missing or not a non-negative integer.
-    static int lastSelection(std::string_view record, const std::function<void(int, const std::string&)>& log);
+    static int lastSelection(std::string_view record,
+                             const std::function<void(int, const std::string&)>& log);
     // Splits at sep keeping empty pieces.
     static std::vector<std::string> split(std::string_view text, char sep);
 };

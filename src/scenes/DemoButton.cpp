@@ -7,7 +7,8 @@
 
 namespace mk {
 
-MK_COMPONENT(DemoButton, .field("lamp", &DemoButton::lamp).field("delay", &DemoButton::delay)
+MK_COMPONENT(DemoButton, .field("lamp", &DemoButton::lamp)
+                             .field("delay", &DemoButton::delay)
                              .invokable("toggleLamp", &DemoButton::toggleLamp));
 
 void DemoButton::onClick(const PointerEvent&) {
@@ -22,6 +23,8 @@ void DemoButton::toggleLamp() {
     Log::debug(std::string("Demo: lamp ") + (lamp->activeSelf() ? "on" : "off"));
 }
 
-void DemoButton::describe(nlohmann::json& out) const { out["demo"] = {{"clicks", clicks}}; }
+void DemoButton::describe(nlohmann::json& out) const {
+    out["demo"] = {{"clicks", clicks}};
+}
 
 } // namespace mk

@@ -8,7 +8,7 @@
 namespace mk {
 
 class DemoButton : public Component, public PointerHandler {
-public:
+  public:
     Ref<SceneObject> lamp;
     float delay = 0.5f;
     int clicks = 0;

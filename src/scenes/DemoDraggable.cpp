@@ -7,7 +7,8 @@
 
 namespace mk {
 
-MK_COMPONENT(DemoDraggable, .field("target", &DemoDraggable::target).field("snapDistance", &DemoDraggable::snapDistance));
+MK_COMPONENT(DemoDraggable,
+             .field("target", &DemoDraggable::target).field("snapDistance", &DemoDraggable::snapDistance));
 
 void DemoDraggable::onPointerDown(const PointerEvent& e) {
     Vec3 p = owner().position();

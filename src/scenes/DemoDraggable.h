@@ -7,7 +7,7 @@
 namespace mk {
 
 class DemoDraggable : public Component, public PointerHandler {
-public:
+  public:
     Ref<SceneObject> target;
     float snapDistance = 1.0f;
     int drops = 0;
@@ -17,7 +17,7 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void describe(nlohmann::json& out) const override;
 
-private:
+  private:
     Vec3 grabOffset_{};
     bool onTarget_ = false;
 };

@@ -22,7 +22,9 @@ Tarvik::KeyValues toKeyValues(const std::vector<LevelAds::Value>& values) {
     return out;
 }
 
-Tarvik::AdsController* ads() { return Tarvik::AdsController::instance.get(); }
+Tarvik::AdsController* ads() {
+    return Tarvik::AdsController::instance.get();
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ void ServiceLinks::install() {
                                     Tarvik::TarvikSdk::abTestId);
     };
     Tarvik::AdsController::SelectedLevel = []() -> std::pair<int, std::string> {
-        if (GameManager* gm = GameManager::instance.get()) return {gm->selectedLevelID, gm->selectedLevelName};
+        if (GameManager* gm = GameManager::instance.get())
+            return {gm->selectedLevelID, gm->selectedLevelName};
         return {-1, ""};
     };
     LevelAds::showAdsInterCapping = [] {

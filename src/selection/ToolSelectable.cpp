@@ -7,6 +7,8 @@ namespace mk {
 
 MK_COMPONENT(ToolSelectable, );
 
-void ToolSelectable::clearCoverImg() { CallJournal::add("ToolSelectable.clearCoverImg"); }
+void ToolSelectable::clearCoverImg() {
+    CallJournal::add("ToolSelectable.clearCoverImg");
+}
 
 } // namespace mk

@@ -9,7 +9,7 @@
 namespace mk {
 
 class ToolSelectable : public Component {
-public:
+  public:
     SpritePtr spriteTemp;
     SpritePtr coverImage;
     int actionCount = 0;

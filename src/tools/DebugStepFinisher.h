@@ -7,7 +7,7 @@
 namespace mk {
 
 class DebugStepFinisher : public Component, public PointerHandler {
-public:
+  public:
     int count = 1;
     void onClick(const PointerEvent& e) override;
 };

@@ -11,7 +11,7 @@
 namespace mk {
 
 class ToolAction : public Component {
-public:
+  public:
     static Ref<ToolAction> instance;
 
     // Raised by one each time a behaviour finishes the step's work; ToolController reports it.

@@ -6,9 +6,9 @@
 #include "level/LevelManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
-#include "platform/engine/TextFormat.h"
 #include "tools/ToolAction.h"
 #include "ui/AudioManager.h"
 
@@ -31,13 +31,17 @@ void ToolController::awake() {
     box = Ref<HitBox>(owner().getComponent<HitBox>());
 }
 
-void ToolController::start() { box = Ref<HitBox>(owner().getComponent<HitBox>()); }
+void ToolController::start() {
+    box = Ref<HitBox>(owner().getComponent<HitBox>());
+}
 
 void ToolController::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void ToolController::update() { CheckStepComplete(); }
+void ToolController::update() {
+    CheckStepComplete();
+}
 
 void ToolController::CheckStepComplete() {
     if (!ToolAction::instance || curStep >= ToolAction::instance->lastStep) return;
@@ -71,7 +75,8 @@ void ToolController::toolArrived() {
         lm->zoomOut();
     } else {
         std::string level = GameManager::instance ? GameManager::instance->selectedLevelName : "";
-        if (PrefStore::current().hasKey(level + "Done") && PrefStore::current().getInt(level + "Done") != 0) return;
+        if (PrefStore::current().hasKey(level + "Done") && PrefStore::current().getInt(level + "Done") != 0)
+            return;
         lm->zoomIn();
     }
     CallJournal::add("ToolController.arrived " + toolNameString);

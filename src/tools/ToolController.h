@@ -12,7 +12,7 @@
 namespace mk {
 
 class ToolController : public Component {
-public:
+  public:
     static Ref<ToolController> instance;
 
     ToolName toolName = ToolName::Applicator;

@@ -13,6 +13,8 @@ void ToolTables::add(std::string name, std::function<std::vector<ToolName>()> mi
     registry().push_back(Entry{std::move(name), std::move(missing)});
 }
 
-const std::vector<ToolTables::Entry>& ToolTables::all() { return registry(); }
+const std::vector<ToolTables::Entry>& ToolTables::all() {
+    return registry();
+}
 
 } // namespace mk

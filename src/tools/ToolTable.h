@@ -20,7 +20,7 @@ struct ToolRowNone {};
 inline constexpr ToolRowNone toolRowNone{};
 
 class ToolTables {
-public:
+  public:
     struct Entry {
         std::string name;
         std::function<std::vector<ToolName>()> missing;
@@ -30,7 +30,7 @@ public:
 };
 
 template <class Row> class ToolTable {
-public:
+  public:
     struct Item {
         ToolName tool;
         std::optional<Row> row;
@@ -65,7 +65,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static constexpr std::size_t kinds = EnumInfo<ToolName>::entries.size();
     static std::optional<std::size_t> index(ToolName tool) {
         const auto i = static_cast<std::size_t>(static_cast<int32_t>(tool));

@@ -27,8 +27,12 @@ void AudioManager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-bool AudioManager::musicOn() { return PrefStore::current().getString("Setting_BGMusic") == "true"; }
-bool AudioManager::effectsOn() { return PrefStore::current().getString("Setting_SoundEffect") == "true"; }
+bool AudioManager::musicOn() {
+    return PrefStore::current().getString("Setting_BGMusic") == "true";
+}
+bool AudioManager::effectsOn() {
+    return PrefStore::current().getString("Setting_SoundEffect") == "true";
+}
 
 AudioChannel* AudioManager::channel(size_t index) const {
     return index < listAudioSources.size() ? listAudioSources[index].get() : nullptr;
@@ -109,7 +113,9 @@ void AudioManager::stopAndClearBGM() {
     }
 }
 
-void AudioManager::playOneShot(const AudioClipPtr& clip) { playOneShot(clip, 1.0f); }
+void AudioManager::playOneShot(const AudioClipPtr& clip) {
+    playOneShot(clip, 1.0f);
+}
 
 void AudioManager::playOneShot(const AudioClipPtr& clip, float volume) {
     AudioChannel* fx = channel(1);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/views/AudioChannel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/views/AudioChannel.h"
 
 namespace mk {
 
 class AudioManager : public Component {
-public:
+  public:
     static Ref<AudioManager> instance;
 
     std::vector<Ref<AudioChannel>> listAudioSources;

@@ -2,11 +2,11 @@
 
 #include "content/ContentPaths.h"
 #include "level/GameManager.h"
-#include "platform/views/Button.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Pointer.h"
+#include "platform/storage/Log.h"
+#include "platform/views/Button.h"
 #include "platform/views/TextLabel.h"
 #include "platform/views/UiImage.h"
 

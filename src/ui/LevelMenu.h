@@ -9,7 +9,7 @@
 namespace mk {
 
 class LevelMenu : public Component {
-public:
+  public:
     // UI parent of the buttons (under a canvas).
     Ref<SceneObject> content;
     float buttonWidth = 600;

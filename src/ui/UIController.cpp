@@ -31,10 +31,20 @@ void UIController::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void UIController::initLevelData() { CallJournal::add("UIController.initLevelData"); }
-void UIController::nextStep() { CallJournal::add("UIController.nextStep"); }
-void UIController::nextStage() { CallJournal::add("UIController.nextStage"); }
-void UIController::showStageCompleteAnnouncement() { CallJournal::add("UIController.showStageCompleteAnnouncement"); }
-void UIController::endGameUI() { CallJournal::add("UIController.endGameUI"); }
+void UIController::initLevelData() {
+    CallJournal::add("UIController.initLevelData");
+}
+void UIController::nextStep() {
+    CallJournal::add("UIController.nextStep");
+}
+void UIController::nextStage() {
+    CallJournal::add("UIController.nextStage");
+}
+void UIController::showStageCompleteAnnouncement() {
+    CallJournal::add("UIController.showStageCompleteAnnouncement");
+}
+void UIController::endGameUI() {
+    CallJournal::add("UIController.endGameUI");
+}
 
 } // namespace mk

@@ -6,7 +6,7 @@
 namespace mk {
 
 class UIController : public Component {
-public:
+  public:
     static Ref<UIController> instance;
     void awake() override;
     void start() override;

@@ -36,13 +36,18 @@ template <class E> void expectTable(std::initializer_list<std::pair<const char*,
 } // namespace
 
 TEST(ContentEnums, NumbersAndNames) {
-    const char* tools[] = {"Applicator", "AcneRemoval", "ShampooComb", "BeautyCleaningWater", "BrushTeeth",
-                           "Blusher", "Concealer", "Dryer", "Eyes", "EyesDrop", "EyebrowPencil", "EyesPencilLine",
-                           "Ear", "Hair", "HairWarmer", "Lips", "Lipstick", "Mascara", "Mirror", "Nose", "Shampoo",
-                           "Shower", "Pencil", "Scissors", "ShavingCream", "Shave", "SkinBrush", "Skin",
-                           "Toothpaste", "Tweezers", "WaterMagic", "Brush2", "Needle", "Mask", "AmuletPaper",
-                           "JossStick", "Hat", "Brooch", "Brush3", "Hook", "Racket", "Scissors2", "Knife",
-                           "Syringe", "Scissors3", "Syringe2"};
+    const char* tools[] = {"Applicator",   "AcneRemoval", "ShampooComb",   "BeautyCleaningWater",
+                           "BrushTeeth",   "Blusher",     "Concealer",     "Dryer",
+                           "Eyes",         "EyesDrop",    "EyebrowPencil", "EyesPencilLine",
+                           "Ear",          "Hair",        "HairWarmer",    "Lips",
+                           "Lipstick",     "Mascara",     "Mirror",        "Nose",
+                           "Shampoo",      "Shower",      "Pencil",        "Scissors",
+                           "ShavingCream", "Shave",       "SkinBrush",     "Skin",
+                           "Toothpaste",   "Tweezers",    "WaterMagic",    "Brush2",
+                           "Needle",       "Mask",        "AmuletPaper",   "JossStick",
+                           "Hat",          "Brooch",      "Brush3",        "Hook",
+                           "Racket",       "Scissors2",   "Knife",         "Syringe",
+                           "Scissors3",    "Syringe2"};
     ASSERT_EQ(std::size(tools), 46u);
     ASSERT_EQ(EnumInfo<ToolName>::entries.size(), 46u);
     for (int i = 0; i < 46; ++i) {
@@ -205,9 +210,10 @@ TEST(ContentModel, LoadsCatalogueWithReferencesAndDropsDuplicateNames) {
     auto lines = Log::since(mark);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_NE(lines[0].text.find("Levels.json: listCharacterDatas[2].name: level name 'Mermaid' is already used "
-                                 "by listCharacterDatas[0]"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].text.find("Levels.json: listCharacterDatas[2].name: level name 'Mermaid' is already used "
+                           "by listCharacterDatas[0]"),
+        std::string::npos)
         << lines[0].text;
     Log::setStderr(true);
 }

@@ -3,11 +3,11 @@
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "level/SelectionRecords.h"
-#include "platform/views/AudioChannel.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
-#include "platform/views/NullAudioBackend.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/views/AudioChannel.h"
+#include "platform/views/NullAudioBackend.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
 #include "ui/AudioManager.h"
@@ -25,7 +25,7 @@ AudioClipPtr makeClip(const std::string& path) {
 }
 
 class LevelFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());
@@ -43,7 +43,8 @@ protected:
         data.name = name;
         data.listStages.resize(1);
         data.listStages[0].listSteps.resize(size_t(steps));
-        for (auto& s : data.listStages[0].listSteps) s.toolName = t;
+        for (auto& s : data.listStages[0].listSteps)
+            s.toolName = t;
         lm->characterData = data;
         gm->selectedLevelName = name;
     }
@@ -84,7 +85,8 @@ TEST_F(LevelFlow, IdleTimeRestartsAtTheLimitEvenWithoutATarget) {
     level("Alpha", 2);
     lm->time_NonActionLimit = 1;
     lm->handTemplate = std::make_shared<TemplateAsset>();
-    for (int i = 0; i < 61; ++i) engine.frame(1.0 / 60);
+    for (int i = 0; i < 61; ++i)
+        engine.frame(1.0 / 60);
     EXPECT_LT(lm->time_NonAction, 0.1f);
     EXPECT_EQ(tool->childCount(), 0u);
     // A moving tool keeps the idle time at 0.
@@ -132,7 +134,8 @@ TEST(GameManagerSettings, FirstLaunchWritesDefaultsLaterLaunchesKeepThem) {
     Engine engine;
     auto* gm = engine.createObject("GameManager")->addComponent<GameManager>();
     auto& prefs = PrefStore::current();
-    for (const char* k : {"Setting_BGMusic", "Setting_SoundEffect", "Setting_Vibrate"}) EXPECT_EQ(prefs.getString(k), "true");
+    for (const char* k : {"Setting_BGMusic", "Setting_SoundEffect", "Setting_Vibrate"})
+        EXPECT_EQ(prefs.getString(k), "true");
     EXPECT_EQ(prefs.getFloat("Setting_BGMusicVolume"), 1.0f);
     EXPECT_EQ(prefs.getFloat("Setting_SoundEffectVolume"), 1.0f);
     EXPECT_FALSE(prefs.hasKey("Setting_VibrateVolume"));
@@ -164,7 +167,7 @@ TEST(GameManagerCatalogue, FallsBackToTheIdOnlyInsideTheList) {
 }
 
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());

@@ -17,10 +17,13 @@ struct Logged {
     }
 };
 
-const char* kDefault = "Eyes:0,:0;Hair:0,:0;Nose:0,:0;Hat:0,:0;Lips:0,:0;EyebrowPencil:0,:0;EyesPencilLine:0,:0;"
-                       "Lipstick:0,:0;Ear:0,:0;Pencil:0,:0;";
+const char* kDefault =
+    "Eyes:0,:0;Hair:0,:0;Nose:0,:0;Hat:0,:0;Lips:0,:0;EyebrowPencil:0,:0;EyesPencilLine:0,:0;"
+    "Lipstick:0,:0;Ear:0,:0;Pencil:0,:0;";
 
-TEST(SelectionRecords, DefaultStringIsByteExact) { EXPECT_EQ(SelectionRecords::defaultString(), kDefault); }
+TEST(SelectionRecords, DefaultStringIsByteExact) {
+    EXPECT_EQ(SelectionRecords::defaultString(), kDefault);
+}
 
 TEST(SelectionRecords, PiecesAreClassifiedBySubstringInOrder) {
     struct Case {
@@ -82,9 +85,9 @@ TEST(SelectionRecords, DamagedStringsHealAsDefaults) {
         const char* rewritten;
     } cases[] = {
         // Damaged records of known tools fall back to their default; unknown pieces are dropped.
-        {"Eyes:x,:y;junk;Hair:,4:4;Nose",
-         "Eyes:0,:0;Hair:,4:4;Nose:0,:0;Hat:0,:0;Lips:0,:0;EyebrowPencil:0,:0;EyesPencilLine:0,:0;Lipstick:0,:0;"
-         "Ear:0,:0;Pencil:0,:0;"},
+        {"Eyes:x,:y;junk;Hair:,4:4;Nose", "Eyes:0,:0;Hair:,4:4;Nose:0,:0;Hat:0,:0;Lips:0,:0;EyebrowPencil:0,:"
+                                          "0;EyesPencilLine:0,:0;Lipstick:0,:0;"
+                                          "Ear:0,:0;Pencil:0,:0;"},
         {"", kDefault},
         {";;;", kDefault},
         {"Hat:1:2:3;Ear::;Pencil:,1:-1;", kDefault},

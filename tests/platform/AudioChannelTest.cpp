@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/views/AudioChannel.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
+#include "platform/views/AudioChannel.h"
 #include "platform/views/NullAudioBackend.h"
 
 using namespace mk;
@@ -24,12 +24,14 @@ struct AudioChannelTest : ::testing::Test {
     AudioChannel* ch = nullptr;
     void SetUp() override {
         Log::setStderr(false);
-        audio = static_cast<NullAudioBackend*>(&AudioBackend::setCurrent(std::make_unique<NullAudioBackend>()));
+        audio =
+            static_cast<NullAudioBackend*>(&AudioBackend::setCurrent(std::make_unique<NullAudioBackend>()));
         ch = engine.createObject("Audio")->addComponent<AudioChannel>();
     }
     void TearDown() override { AudioBackend::setCurrent(nullptr); }
     void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) engine.frame(kFrame);
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            engine.frame(kFrame);
     }
 };
 } // namespace

@@ -22,7 +22,7 @@ void makeDatabase(const std::string& path, const char* sql) {
 }
 
 class PrefStoreFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mk::Log::setStderr(false);
         dir = fs::temp_directory_path() /
@@ -37,14 +37,12 @@ protected:
     std::vector<fs::path> damagedFiles() const {
         std::vector<fs::path> out;
         for (auto& e : fs::directory_iterator(fs::path(file).parent_path()))
-            if (e.path().filename().string().find("prefs.sqlite3.damaged-") == 0)
-                out.push_back(e.path());
+            if (e.path().filename().string().find("prefs.sqlite3.damaged-") == 0) out.push_back(e.path());
         return out;
     }
     bool loggedError(int64_t since, const std::string& part) const {
         for (auto& line : mk::Log::since(since))
-            if (line.level == mk::LogLevel::Error && line.text.find(part) != std::string::npos)
-                return true;
+            if (line.level == mk::LogLevel::Error && line.text.find(part) != std::string::npos) return true;
         return false;
     }
     fs::path dir;
@@ -126,10 +124,12 @@ TEST_F(PrefStoreFile, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     };
     const Case cases[] = {
         {"not a database",
-         [](const std::string& p) { std::ofstream(p) << "this is not a database file, just some text......"; },
+         [](const std::string& p) {
+             std::ofstream(p) << "this is not a database file, just some text......";
+         },
          "not a database"},
-        {"another program's database", [](const std::string& p) { makeDatabase(p, "CREATE TABLE other(x);"); },
-         "unexpected tables"},
+        {"another program's database",
+         [](const std::string& p) { makeDatabase(p, "CREATE TABLE other(x);"); }, "unexpected tables"},
         {"other columns", [](const std::string& p) { makeDatabase(p, "CREATE TABLE kv(k TEXT, v BLOB);"); },
          "unexpected columns"},
     };

@@ -38,10 +38,10 @@ TEST_F(ScratchMaskTest, StampChangesOnlyTheCellsUnderTheBrush) {
         Vec3 brush;
         float cx, cy, r; // expected centre and radius in cells
     };
-    for (Case c : {Case{{0, 0, 0}, 1, {0, 0, 0}, 50, 50, 10},
-                   Case{{2, 1, 0}, 1, {2.2f, 0.9f, 0}, 70, 40, 10},
-                   Case{{0, 0, 0}, 2, {0.5f, 0, 0}, 75, 50, 5}, // scaled node: the brush stays 0.2 world units
-                   Case{{0, 0, 0}, 1, {0.5f, 0.5f, 0}, 100, 100, 10}}) { // corner: clipped
+    for (Case c :
+         {Case{{0, 0, 0}, 1, {0, 0, 0}, 50, 50, 10}, Case{{2, 1, 0}, 1, {2.2f, 0.9f, 0}, 70, 40, 10},
+          Case{{0, 0, 0}, 2, {0.5f, 0, 0}, 75, 50, 5}, // scaled node: the brush stays 0.2 world units
+          Case{{0, 0, 0}, 1, {0.5f, 0.5f, 0}, 100, 100, 10}}) { // corner: clipped
         mask->node()->setLocalPosition(c.nodePos);
         mask->node()->setLocalScale({c.scale, c.scale, 1});
         mask->fill();
@@ -56,7 +56,8 @@ TEST_F(ScratchMaskTest, StampChangesOnlyTheCellsUnderTheBrush) {
                 ASSERT_EQ(mask->cell(x, y), in ? 0 : 255) << x << "," << y << " case " << c.cx;
                 if (in) {
                     ++expected;
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1),
+                    y1 = std::max(y1, y + 1);
                 }
             }
         EXPECT_EQ(changed, expected);
@@ -90,11 +91,13 @@ TEST_F(ScratchMaskTest, EraseThenRestoreBringsTheMaskBack) {
     std::vector<uint8_t> full = mask->maskBytes();
     mask->setBrushSize(0.3f);
     std::vector<Vec3> points{{0, 0, 0}, {0.3f, 0.2f, 0}, {-0.4f, -0.45f, 0}};
-    for (auto p : points) mask->stamp(p);
+    for (auto p : points)
+        mask->stamp(p);
     mask->stroke({-0.3f, 0.3f, 0}, {0.3f, 0.3f, 0});
     EXPECT_GT(mask->progress(), 0.2f);
     mask->setMode(ScratchMode::Restore);
-    for (auto p : points) mask->stamp(p);
+    for (auto p : points)
+        mask->stamp(p);
     mask->stroke({-0.3f, 0.3f, 0}, {0.3f, 0.3f, 0});
     EXPECT_EQ(mask->maskBytes(), full);
     EXPECT_EQ(mask->scratchedCells(), 0);

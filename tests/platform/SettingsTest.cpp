@@ -15,7 +15,7 @@ using mk::Settings;
 namespace {
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mk::Log::setStderr(false);
         dir = fs::temp_directory_path() /

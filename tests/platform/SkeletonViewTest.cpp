@@ -21,7 +21,8 @@ struct SkeletonViewTest : ::testing::Test {
         ASSERT_TRUE(sk->setSkeletonData("Skeletons/Dryer"));
     }
     void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) engine.frame(kFrame);
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            engine.frame(kFrame);
     }
 };
 } // namespace
@@ -79,11 +80,13 @@ TEST_F(SkeletonViewTest, ReplacedOrReinitialisedPlayNeverCompletes) {
         {"replaced", [&] { sk->setAnimation(0, "Idle", true); }, "Idle"},
         {"same name again", [&] { sk->setAnimation(0, "Touch", false); }, "Touch"},
         {"re-initialised", [&] { sk->setSkeletonData(sk->skeletonData); }, ""},
-        {"re-initialised with a start", [&] {
+        {"re-initialised with a start",
+         [&] {
              sk->animation = "Blow";
              sk->loop = true;
              sk->setSkeletonData(sk->skeletonData);
-         }, "Blow"},
+         },
+         "Blow"},
     };
     for (auto& c : cases) {
         sk->animation.clear();
@@ -141,7 +144,9 @@ TEST_F(SkeletonViewTest, HiddenAnimatesInactiveDoesNot) {
     EXPECT_EQ(done, 2);
     nlohmann::json d;
     sk->describe(d);
-    EXPECT_EQ(d["skeleton"], (nlohmann::json{{"asset", "Dryer"}, {"animation", "Touch"}, {"loop", false}, {"visible", false}}));
+    EXPECT_EQ(
+        d["skeleton"],
+        (nlohmann::json{{"asset", "Dryer"}, {"animation", "Touch"}, {"loop", false}, {"visible", false}}));
 }
 
 TEST(SkeletonData, BrokenDocumentsNameTheFileAndTheField) {
@@ -149,19 +154,21 @@ TEST(SkeletonData, BrokenDocumentsNameTheFileAndTheField) {
         const char* doc;
         const char* field;
     };
-    for (Case c : {Case{R"([])", "(document)"},
-                   Case{R"({"name": "X"})", "animations"},
-                   Case{R"({"animations": {}})", "animations"},
-                   Case{R"({"animations": [{"duration": 1, "sprite": "a"}]})", "animations[0].name"},
-                   Case{R"({"animations": [{"name": "A", "sprite": "a"}]})", "animations[0].duration"},
-                   Case{R"({"animations": [{"name": "A", "duration": -1, "sprite": "a"}]})", "animations[0].duration"},
-                   Case{R"({"animations": [{"name": "A", "duration": 1}]})", "animations[0]"},
-                   Case{R"({"animations": [{"name": "A", "duration": 1, "frames": []}]})", "animations[0].frames"},
-                   Case{R"({"animations": [{"name": "A", "duration": 1, "frames": ["a", 3]}]})", "animations[0].frames[1]"},
-                   Case{R"({"animations": [{"name": "A", "duration": 1, "frames": ["a"], "frameTime": 0}]})",
-                        "animations[0].frameTime"},
-                   Case{R"({"animations": [{"name": "A", "duration": 1, "sprite": "a"},
-                                           {"name": "A", "duration": 1, "sprite": "a"}]})", "animations[1].name"}}) {
+    for (Case c :
+         {Case{R"([])", "(document)"}, Case{R"({"name": "X"})", "animations"},
+          Case{R"({"animations": {}})", "animations"},
+          Case{R"({"animations": [{"duration": 1, "sprite": "a"}]})", "animations[0].name"},
+          Case{R"({"animations": [{"name": "A", "sprite": "a"}]})", "animations[0].duration"},
+          Case{R"({"animations": [{"name": "A", "duration": -1, "sprite": "a"}]})", "animations[0].duration"},
+          Case{R"({"animations": [{"name": "A", "duration": 1}]})", "animations[0]"},
+          Case{R"({"animations": [{"name": "A", "duration": 1, "frames": []}]})", "animations[0].frames"},
+          Case{R"({"animations": [{"name": "A", "duration": 1, "frames": ["a", 3]}]})",
+               "animations[0].frames[1]"},
+          Case{R"({"animations": [{"name": "A", "duration": 1, "frames": ["a"], "frameTime": 0}]})",
+               "animations[0].frameTime"},
+          Case{R"({"animations": [{"name": "A", "duration": 1, "sprite": "a"},
+                                           {"name": "A", "duration": 1, "sprite": "a"}]})",
+               "animations[1].name"}}) {
         try {
             SkeletonData::parse(nlohmann::json::parse(c.doc), "Skeletons/T.json", nullptr);
             ADD_FAILURE() << "accepted " << c.doc;
@@ -180,7 +187,8 @@ TEST(SkeletonData, BrokenFileIsAClearErrorAndTheViewKeepsItsData) {
         SkeletonData::load(engine.resources(), "Skeletons/Broken");
         ADD_FAILURE();
     } catch (const DocumentError& e) {
-        EXPECT_STREQ(e.what(), "Skeletons/Broken (Broken.json): animations[1].duration: expected a number of seconds");
+        EXPECT_STREQ(e.what(),
+                     "Skeletons/Broken (Broken.json): animations[1].duration: expected a number of seconds");
     }
     EXPECT_THROW(SkeletonData::load(engine.resources(), "Skeletons/Missing"), DocumentError);
     auto* sk = engine.createObject("S")->addComponent<SkeletonView>();

@@ -17,7 +17,7 @@ namespace {
 constexpr double kDt = 0.125; // exact in binary, so durations land on frame boundaries
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setStderr(false);
         mark = Log::lastNumber();
@@ -26,7 +26,8 @@ protected:
     void TearDown() override { Log::setStderr(true); }
 
     void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kDt) engine.frame(kDt);
+        for (double t = 0; t < seconds - 1e-9; t += kDt)
+            engine.frame(kDt);
     }
     bool logged(const std::string& part) const {
         for (auto& l : Log::since(mark))
@@ -173,10 +174,9 @@ TEST_F(TweenTest, Loops) {
         SCOPED_TRACE(c.name);
         node->setPosition({0, 0, 0});
         int completions = 0;
-        Tween t = Tween::moveX(node, 10, 1)
-                      .setEase(Ease::Linear)
-                      .setLoops(c.loops, c.type)
-                      .onComplete([&] { ++completions; });
+        Tween t = Tween::moveX(node, 10, 1).setEase(Ease::Linear).setLoops(c.loops, c.type).onComplete([&] {
+            ++completions;
+        });
         run(c.at);
         EXPECT_NEAR(node->position().x, c.expectX, 1e-3);
         EXPECT_EQ(t.isRunning(), c.expectRunning);
@@ -285,7 +285,7 @@ TEST(TweenPathTest, LengthsAndPositions) {
     expectNear(line.at(5.0f / 7.0f), {3, 2, 0});
 
     TweenPath curve({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, PathType::Curved);
-    EXPECT_GT(curve.length(), 2 * std::sqrt(2.0f) - 1e-3f); // no shorter than its chords
+    EXPECT_GT(curve.length(), 2 * std::sqrt(2.0f) - 1e-3f);         // no shorter than its chords
     expectNear(curve.at(curve.pointFraction(1)), {1, 1, 0}, 1e-3f); // passes through its points
     expectNear(curve.at(1), {2, 0, 0});
 }
@@ -303,10 +303,14 @@ TEST_F(TweenTest, ShakesAndPunchesComeBackToTheirStart) {
     node->setLocalScale({1, 1, 1});
     const Case cases[] = {
         {"position",
-         [&] { return Tween::shakePosition(node, 1, {0.2f, 0.2f, 0}, {.vibrato = 2, .randomness = 30}); },
+         [&] {
+             return Tween::shakePosition(node, 1, {0.2f, 0.2f, 0}, {.vibrato = 2, .randomness = 30});
+         },
          [&] { return node->localPosition(); }},
         {"rotation",
-         [&] { return Tween::shakeRotation(node, 1, {0, 0, 45}, {.vibrato = 2, .randomness = 45}); },
+         [&] {
+             return Tween::shakeRotation(node, 1, {0, 0, 45}, {.vibrato = 2, .randomness = 45});
+         },
          [&] { return node->localEulerAngles(); }},
         {"rotation, full randomness, snapped",
          [&] {
@@ -314,7 +318,10 @@ TEST_F(TweenTest, ShakesAndPunchesComeBackToTheirStart) {
                                          {.vibrato = 10, .snapping = true, .fullRandomness = true});
          },
          [&] { return node->localEulerAngles(); }},
-        {"punch scale", [&] { return Tween::punchScale(node, {1, 1, 1}, 0.5f, 9, 0.1f); },
+        {"punch scale",
+         [&] {
+             return Tween::punchScale(node, {1, 1, 1}, 0.5f, 9, 0.1f);
+         },
          [&] { return node->localScale(); }},
     };
     for (const auto& c : cases) {
@@ -339,19 +346,20 @@ TEST(ShakeTrackTest, FadeOutShrinksTheShakes) {
     EXPECT_EQ(p.front(), Vec3{});
     EXPECT_EQ(p.back(), Vec3{});
     EXPECT_GT(p[1].length(), p[p.size() - 2].length());
-    for (const Vec3& v : p) EXPECT_LE(v.length(), 1.0f + 1e-4f);
+    for (const Vec3& v : p)
+        EXPECT_LE(v.length(), 1.0f + 1e-4f);
 }
 
 // ---------------------------------------------------------------- kill and complete
 
 TEST_F(TweenTest, KillWithoutCompletingRunsNoCallback) {
     int started = 0, completed = 0;
-    Tween running = Tween::moveX(node, 10, 1).setEase(Ease::Linear).onStart([&] { ++started; }).onComplete([&] {
-        ++completed;
-    });
-    Tween waiting = Tween::moveY(node, 10, 1).setDelay(5).onStart([&] { ++started; }).onComplete([&] {
-        ++completed;
-    });
+    Tween running =
+        Tween::moveX(node, 10, 1).setEase(Ease::Linear).onStart([&] { ++started; }).onComplete([&] {
+            ++completed;
+        });
+    Tween waiting =
+        Tween::moveY(node, 10, 1).setDelay(5).onStart([&] { ++started; }).onComplete([&] { ++completed; });
     run(0.5);
     running.kill();
     waiting.kill(false);
@@ -415,8 +423,9 @@ TEST_F(TweenTest, TweenWhoseTargetIsDestroyedEndsQuietly) {
         Tween t;
         if (c.kind == ComponentValue) {
             auto* cam = victim->addComponent<Camera>();
-            t = Tween::to<float>(Ref<Component>(cam), [cam] { return cam->orthographicSize; },
-                                 [cam](float v) { cam->orthographicSize = v; }, 8.0f, 1);
+            t = Tween::to<float>(
+                Ref<Component>(cam), [cam] { return cam->orthographicSize; },
+                [cam](float v) { cam->orthographicSize = v; }, 8.0f, 1);
         } else if (c.kind == LinkedCall) {
             auto* cam = victim->addComponent<Camera>();
             t = Tween::delayedCall(1, [cam] { cam->orthographicSize = 1; }).link(Ref<Component>(cam));
@@ -445,8 +454,8 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
     Tween::moveY(node, 1, 0.25f).onStart([] { throw std::runtime_error("boom in start"); }).onComplete([&] {
         ++others;
     });
-    Tween broken = Tween::value<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); },
-                                       1.0f, 1);
+    Tween broken = Tween::value<float>([] { return 0.0f; },
+                                       [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1);
     Tween::value<float>([&] { return value; }, [&](float v) { value = v; }, 2.0f, 0.5f).onComplete([&] {
         ++others;
     });
@@ -467,7 +476,8 @@ TEST_F(TweenTest, DelayedCallsRunOnRealTimeAndCanBeKilled) {
     int real = 0, killed = 0, scaled = 0;
     Tween::delayedCall(1, [&] { ++real; });
     Tween k = Tween::delayedCall(1, [&] { ++killed; });
-    Tween::delayedCall(1, [&] { ++scaled; }, false);
+    Tween::delayedCall(
+        1, [&] { ++scaled; }, false);
     run(0.5);
     EXPECT_TRUE(k.isRunning());
     k.kill();
@@ -485,7 +495,9 @@ TEST_F(TweenTest, ScaledAndUnscaledTweensUnderATimeScale) {
     engine.time().timeScale = 0.5;
     float a = 0, b = 0;
     Tween::value<float>([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1).setEase(Ease::Linear);
-    Tween::value<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1).setEase(Ease::Linear).setUnscaled();
+    Tween::value<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1)
+        .setEase(Ease::Linear)
+        .setUnscaled();
     run(0.5);
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 0.5f);
@@ -493,7 +505,8 @@ TEST_F(TweenTest, ScaledAndUnscaledTweensUnderATimeScale) {
 
 TEST_F(TweenTest, ColourValuesInterpolatePerChannel) {
     Color c{1, 1, 1, 0};
-    Tween::to<Color>(node, [&] { return c; }, [&](Color v) { c = v; }, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.5f)
+    Tween::to<Color>(
+        node, [&] { return c; }, [&](Color v) { c = v; }, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.5f)
         .setEase(Ease::Linear);
     run(0.25);
     EXPECT_FLOAT_EQ(c.r, 0.95f);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/views/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/RigidBody2D.h"
+#include "platform/storage/Log.h"
+#include "platform/views/Button.h"
 #include "platform/views/Slider.h"
 #include "platform/views/SpriteView.h"
 #include "platform/views/UiImage.h"
@@ -103,7 +103,8 @@ TEST_F(ViewsTest, ImageFillIsClampedAndNativeSizeFollowsTheSprite) {
     struct Case {
         float in, out;
     };
-    for (Case c : {Case{0.5f, 0.5f}, Case{-0.2f, 0.0f}, Case{1.7f, 1.0f}, Case{0.0f, 0.0f}, Case{1.0f, 1.0f}}) {
+    for (Case c :
+         {Case{0.5f, 0.5f}, Case{-0.2f, 0.0f}, Case{1.7f, 1.0f}, Case{0.0f, 0.0f}, Case{1.0f, 1.0f}}) {
         img->setFillAmount(c.in);
         EXPECT_FLOAT_EQ(img->fillAmount, c.out) << c.in;
     }
@@ -180,7 +181,8 @@ TEST_F(ViewsTest, BodiesFallWithTheirGravityScale) {
     auto* full = b->addComponent<RigidBody2D>();
     auto* c = engine.createObject("Still");
     c->addComponent<RigidBody2D>()->gravityScale = 0;
-    for (int i = 0; i < 60; ++i) engine.frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        engine.frame(kFrame);
     double t = engine.time().fixedTime;
     ASSERT_GT(t, 0.9);
     EXPECT_NEAR(full->velocity.y, -9.81 * t, 1e-3);

@@ -9,17 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
-#include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/services/MediationAdSdk.h"
 #include "platform/services/NetworkAdSdk.h"
 #include "platform/services/OutsideEvents.h"
-#include "platform/storage/PrefStore.h"
 #include "platform/services/PushMessages.h"
-#include "platform/storage/Settings.h"
 #include "platform/services/SimulatedAd.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Settings.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 #include "sdk/core/FirebaseManager.h"
 #include "sdk/core/RemoteConfig.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../support/NodeServer.h"
-#include "platform/net/Crypto.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Crypto.h"
+#include "platform/net/SocketIoClient.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"
-#include "platform/net/SocketIoClient.h"
 #include "sdk/session/EncryptUtils.h"
 #include "sdk/session/JsonFields.h"
 #include "sdk/session/RemotePref.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/net/Crypto.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Crypto.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"

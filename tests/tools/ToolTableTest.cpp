@@ -11,7 +11,8 @@ namespace {
 TEST(ToolTableTest, EveryRegisteredTableCoversEveryKind) {
     for (const auto& table : ToolTables::all()) {
         std::string names;
-        for (ToolName tool : table.missing()) names += std::string(toolNameString(tool)) + " ";
+        for (ToolName tool : table.missing())
+            names += std::string(toolNameString(tool)) + " ";
         EXPECT_TRUE(names.empty()) << "table \"" << table.name << "\" has no row for: " << names;
     }
 }

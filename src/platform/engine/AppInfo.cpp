@@ -2,6 +2,8 @@
 
 namespace mk {
 
-std::string AppInfo::version() { return MAKEOVER_VERSION; }
+std::string AppInfo::version() {
+    return MAKEOVER_VERSION;
+}
 
 } // namespace mk

@@ -7,7 +7,8 @@
 
 namespace mk {
 
-MK_COMPONENT(Camera, .order(-1000).field("orthographicSize", &Camera::orthographicSize)
+MK_COMPONENT(Camera, .order(-1000)
+                         .field("orthographicSize", &Camera::orthographicSize)
                          .field("background", &Camera::background));
 
 Vec3 Camera::screenToWorld(Vec2 s) const {
@@ -26,7 +27,9 @@ Vec2 Camera::worldToScreen(Vec3 p) const {
     return {((p.x - c.x) / halfW + 1) * 0.5f * w, (1 - (p.y - c.y) / halfH) * 0.5f * h};
 }
 
-void Camera::describe(nlohmann::json& out) const { out["camera"] = {{"orthographicSize", orthographicSize}}; }
+void Camera::describe(nlohmann::json& out) const {
+    out["camera"] = {{"orthographicSize", orthographicSize}};
+}
 
 Camera* Camera::main() {
     auto* e = Engine::currentOrNull();

@@ -7,7 +7,7 @@
 namespace mk {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;
     Color background{0.2f, 0.2f, 0.25f, 1};
 

@@ -7,9 +7,13 @@
 
 namespace mk {
 
-MK_COMPONENT(Canvas, .order(-1000).field("sortingOrder", &Canvas::sortingOrder).field("background", &Canvas::background));
+MK_COMPONENT(
+    Canvas,
+    .order(-1000).field("sortingOrder", &Canvas::sortingOrder).field("background", &Canvas::background));
 
-float Canvas::scaleFactor() const { return float(engine().screenWidth()) / kReferenceWidth; }
+float Canvas::scaleFactor() const {
+    return float(engine().screenWidth()) / kReferenceWidth;
+}
 
 void Canvas::layout() {
     if (!node()) return;

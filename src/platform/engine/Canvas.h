@@ -7,7 +7,7 @@
 namespace mk {
 
 class Canvas : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080;
     int sortingOrder = 0;
     bool background = false;

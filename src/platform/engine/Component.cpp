@@ -31,18 +31,34 @@ void Component::setEnabled(bool on) {
     if (auto* e = Engine::currentOrNull()) e->enabledChanged(this, was);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
-Engine& Component::engine() const { return Engine::current(); }
+Engine& Component::engine() const {
+    return Engine::current();
+}
 
-void Component::invoke(const std::string& name, float delay) { engine().invoke(this, name, delay); }
+void Component::invoke(const std::string& name, float delay) {
+    engine().invoke(this, name, delay);
+}
 void Component::invokeRepeating(const std::string& name, float delay, float interval) {
     engine().invoke(this, name, delay, interval);
 }
-void Component::cancelInvoke(const std::string& name) { engine().cancelInvoke(this, name); }
-void Component::cancelInvoke() { engine().cancelInvoke(this); }
-bool Component::isInvoking(const std::string& name) const { return engine().isInvoking(this, name); }
-void Component::startRoutine(Routine routine) { engine().startRoutine(this, std::move(routine)); }
-void Component::stopAllRoutines() { engine().stopRoutines(this); }
+void Component::cancelInvoke(const std::string& name) {
+    engine().cancelInvoke(this, name);
+}
+void Component::cancelInvoke() {
+    engine().cancelInvoke(this);
+}
+bool Component::isInvoking(const std::string& name) const {
+    return engine().isInvoking(this, name);
+}
+void Component::startRoutine(Routine routine) {
+    engine().startRoutine(this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    engine().stopRoutines(this);
+}
 
 } // namespace mk

@@ -23,7 +23,7 @@ struct ComponentType;
 class Routine;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -60,8 +60,7 @@ public:
     bool awoken() const { return awoken_; }
     bool isDestroyPending() const { return destroyPending_; }
 
-    template <class T>
-    T* getComponent() const;
+    template <class T> T* getComponent() const;
 
     // Delayed calls of an operation of this component by its registered name.
     void invoke(const std::string& name, float delay);
@@ -76,7 +75,7 @@ public:
 
     Engine& engine() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* node_ = nullptr;

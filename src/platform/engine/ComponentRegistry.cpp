@@ -70,19 +70,24 @@ void readAsset(const nlohmann::json& j, P& v, FieldContext& ctx, F load, const c
 } // namespace
 
 void FieldIO<SpritePtr>::read(const nlohmann::json& j, SpritePtr& v, FieldContext& ctx) {
-    readAsset(j, v, ctx, [&](const std::string& p) { return ctx.resources->sprite(p); }, "sprite");
+    readAsset(
+        j, v, ctx, [&](const std::string& p) { return ctx.resources->sprite(p); }, "sprite");
 }
 void FieldIO<AudioClipPtr>::read(const nlohmann::json& j, AudioClipPtr& v, FieldContext& ctx) {
-    readAsset(j, v, ctx, [&](const std::string& p) { return ctx.resources->clip(p); }, "audio clip");
+    readAsset(
+        j, v, ctx, [&](const std::string& p) { return ctx.resources->clip(p); }, "audio clip");
 }
 void FieldIO<TemplatePtr>::read(const nlohmann::json& j, TemplatePtr& v, FieldContext& ctx) {
-    readAsset(j, v, ctx, [&](const std::string& p) { return ctx.resources->templ(p); }, "template");
+    readAsset(
+        j, v, ctx, [&](const std::string& p) { return ctx.resources->templ(p); }, "template");
 }
 void FieldIO<JsonAssetPtr>::read(const nlohmann::json& j, JsonAssetPtr& v, FieldContext& ctx) {
-    readAsset(j, v, ctx, [&](const std::string& p) { return ctx.resources->json(p); }, "document");
+    readAsset(
+        j, v, ctx, [&](const std::string& p) { return ctx.resources->json(p); }, "document");
 }
 void FieldIO<TextAssetPtr>::read(const nlohmann::json& j, TextAssetPtr& v, FieldContext& ctx) {
-    readAsset(j, v, ctx, [&](const std::string& p) { return ctx.resources->text(p); }, "text");
+    readAsset(
+        j, v, ctx, [&](const std::string& p) { return ctx.resources->text(p); }, "text");
 }
 
 } // namespace mk

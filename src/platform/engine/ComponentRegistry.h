@@ -3,7 +3,8 @@
 // (read from scene and template documents) and its operations callable by name (delayed calls).
 //
 // Registration sits beside each component, e.g. in LevelManager.cpp:
-//   MK_COMPONENT(LevelManager, .order(-50).field("tool", &LevelManager::tool).invokable("go", &LevelManager::go))
+//   MK_COMPONENT(LevelManager, .order(-50).field("tool", &LevelManager::tool).invokable("go",
+//   &LevelManager::go))
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ namespace mk {
 
 // A document field that cannot be read: names the file and the field.
 class DocumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -37,13 +38,14 @@ struct FieldContext {
     std::function<SceneObject*(const std::string&)> resolve;
     std::vector<std::function<void()>>* fixups = nullptr;
 
-    [[noreturn]] void fail(const std::string& what) const { throw DocumentError(file + ": " + where + ": " + what); }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw DocumentError(file + ": " + where + ": " + what);
+    }
 };
 
 using RemapFn = std::function<Object*(Object*)>; // original -> copy (or the original itself)
 
-template <class V, class Enable = void>
-struct FieldIO; // read(json, V&, ctx) and remap(V&, fn)
+template <class V, class Enable = void> struct FieldIO; // read(json, V&, ctx) and remap(V&, fn)
 
 struct FieldDesc {
     std::string name;
@@ -62,48 +64,49 @@ struct ComponentType {
 };
 
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& instance();
 
-    template <class T>
-    class Builder {
-    public:
+    template <class T> class Builder {
+      public:
         explicit Builder(ComponentType* t) : t_(t) {}
         Builder& order(int o) {
             t_->order = o;
             return *this;
         }
         template <class V, class U>
-            requires std::is_base_of_v<U, T>
-        Builder& field(const std::string& name, V U::*member) {
-            t_->fields.push_back(FieldDesc{
-                name,
-                [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                    FieldIO<V>::read(j, static_cast<T&>(c).*member, ctx);
-                },
-                [member](Component& c, const RemapFn& fn) { FieldIO<V>::remap(static_cast<T&>(c).*member, fn); }});
+        requires std::is_base_of_v<U, T> Builder& field(const std::string& name, V U::*member) {
+            t_->fields.push_back(
+                FieldDesc{name,
+                          [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                              FieldIO<V>::read(j, static_cast<T&>(c).*member, ctx);
+                          },
+                          [member](Component& c, const RemapFn& fn) {
+                              FieldIO<V>::remap(static_cast<T&>(c).*member, fn);
+                          }});
             return *this;
         }
         // A field read by a custom function (for layouts FieldIO does not cover).
-        Builder& custom(const std::string& name, std::function<void(T&, const nlohmann::json&, FieldContext&)> fn) {
-            t_->fields.push_back(FieldDesc{
-                name, [fn](Component& c, const nlohmann::json& j, FieldContext& ctx) { fn(static_cast<T&>(c), j, ctx); },
-                {}});
+        Builder& custom(const std::string& name,
+                        std::function<void(T&, const nlohmann::json&, FieldContext&)> fn) {
+            t_->fields.push_back(FieldDesc{name,
+                                           [fn](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                                               fn(static_cast<T&>(c), j, ctx);
+                                           },
+                                           {}});
             return *this;
         }
         template <class U>
-            requires std::is_base_of_v<U, T>
-        Builder& invokable(const std::string& name, void (U::*fn)()) {
+        requires std::is_base_of_v<U, T> Builder& invokable(const std::string& name, void (U::*fn)()) {
             t_->invokables[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
             return *this;
         }
 
-    private:
+      private:
         ComponentType* t_;
     };
 
-    template <class T>
-    Builder<T> add(const std::string& name) {
+    template <class T> Builder<T> add(const std::string& name) {
         auto& t = types_[name];
         t.name = name;
         t.type = typeid(T);
@@ -119,7 +122,7 @@ public:
     // The type of a component object; unregistered types get an entry with order 0 on first sight.
     const ComponentType* typeOf(const Component& c);
 
-private:
+  private:
     std::map<std::string, ComponentType> types_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
     std::map<std::type_index, std::unique_ptr<ComponentType>> implicit_;
@@ -128,14 +131,13 @@ private:
 #define MK_CONCAT2(a, b) a##b
 #define MK_CONCAT(a, b) MK_CONCAT2(a, b)
 #define MK_COMPONENT(T, ...) MK_COMPONENT_NAMED(T, #T, __VA_ARGS__)
-#define MK_COMPONENT_NAMED(T, NAME, ...)                                                                       \
-    static const bool MK_CONCAT(mk_registered_, __LINE__) =                                                     \
+#define MK_COMPONENT_NAMED(T, NAME, ...)                                                                     \
+    static const bool MK_CONCAT(mk_registered_, __LINE__) =                                                  \
         (::mk::ComponentRegistry::instance().add<T>(NAME) __VA_ARGS__, true)
 
 // ---- field readers ----
 
-template <class V>
-struct FieldIO<V, std::enable_if_t<std::is_arithmetic_v<V>>> {
+template <class V> struct FieldIO<V, std::enable_if_t<std::is_arithmetic_v<V>>> {
     static void read(const nlohmann::json& j, V& v, FieldContext& ctx) {
         if constexpr (std::is_same_v<V, bool>) {
             if (!j.is_boolean()) ctx.fail("expected true or false");
@@ -148,8 +150,7 @@ struct FieldIO<V, std::enable_if_t<std::is_arithmetic_v<V>>> {
     static void remap(V&, const RemapFn&) {}
 };
 
-template <class V>
-struct FieldIO<V, std::enable_if_t<std::is_enum_v<V>>> {
+template <class V> struct FieldIO<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void read(const nlohmann::json& j, V& v, FieldContext& ctx) {
         if (!j.is_number_integer()) ctx.fail("expected an integer");
         v = static_cast<V>(j.get<int>());
@@ -157,8 +158,7 @@ struct FieldIO<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void remap(V&, const RemapFn&) {}
 };
 
-template <>
-struct FieldIO<std::string> {
+template <> struct FieldIO<std::string> {
     static void read(const nlohmann::json& j, std::string& v, FieldContext& ctx) {
         if (!j.is_string()) ctx.fail("expected a string");
         v = j.get<std::string>();
@@ -166,52 +166,43 @@ struct FieldIO<std::string> {
     static void remap(std::string&, const RemapFn&) {}
 };
 
-template <>
-struct FieldIO<Vec2> {
+template <> struct FieldIO<Vec2> {
     static void read(const nlohmann::json& j, Vec2& v, FieldContext& ctx);
     static void remap(Vec2&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<Vec3> {
+template <> struct FieldIO<Vec3> {
     static void read(const nlohmann::json& j, Vec3& v, FieldContext& ctx);
     static void remap(Vec3&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<Color> {
+template <> struct FieldIO<Color> {
     static void read(const nlohmann::json& j, Color& v, FieldContext& ctx);
     static void remap(Color&, const RemapFn&) {}
 };
 
-template <>
-struct FieldIO<SpritePtr> {
+template <> struct FieldIO<SpritePtr> {
     static void read(const nlohmann::json& j, SpritePtr& v, FieldContext& ctx);
     static void remap(SpritePtr&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<AudioClipPtr> {
+template <> struct FieldIO<AudioClipPtr> {
     static void read(const nlohmann::json& j, AudioClipPtr& v, FieldContext& ctx);
     static void remap(AudioClipPtr&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<TemplatePtr> {
+template <> struct FieldIO<TemplatePtr> {
     static void read(const nlohmann::json& j, TemplatePtr& v, FieldContext& ctx);
     static void remap(TemplatePtr&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<JsonAssetPtr> {
+template <> struct FieldIO<JsonAssetPtr> {
     static void read(const nlohmann::json& j, JsonAssetPtr& v, FieldContext& ctx);
     static void remap(JsonAssetPtr&, const RemapFn&) {}
 };
-template <>
-struct FieldIO<TextAssetPtr> {
+template <> struct FieldIO<TextAssetPtr> {
     static void read(const nlohmann::json& j, TextAssetPtr& v, FieldContext& ctx);
     static void remap(TextAssetPtr&, const RemapFn&) {}
 };
 
 // References to objects or components by authored path ("" or null = none). Resolved once the
 // whole document exists; a path that names nothing is an error naming the field.
-template <class T>
-struct FieldIO<Ref<T>> {
+template <class T> struct FieldIO<Ref<T>> {
     static void read(const nlohmann::json& j, Ref<T>& v, FieldContext& ctx) {
         if (j.is_null()) {
             v.reset();
@@ -243,8 +234,7 @@ struct FieldIO<Ref<T>> {
     }
 };
 
-template <class V>
-struct FieldIO<std::vector<V>> {
+template <class V> struct FieldIO<std::vector<V>> {
     static void read(const nlohmann::json& j, std::vector<V>& v, FieldContext& ctx) {
         if (!j.is_array()) ctx.fail("expected a list");
         v.clear();
@@ -257,7 +247,8 @@ struct FieldIO<std::vector<V>> {
         ctx.where = base;
     }
     static void remap(std::vector<V>& v, const RemapFn& fn) {
-        for (auto& e : v) FieldIO<V>::remap(e, fn);
+        for (auto& e : v)
+            FieldIO<V>::remap(e, fn);
     }
 };
 

@@ -7,11 +7,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/Pointer.h"
-#include "platform/storage/DriverPrefs.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/storage/DriverPrefs.h"
+#include "platform/storage/Log.h"
 
 using nlohmann::json;
 
@@ -35,9 +35,13 @@ json ok(json fields = json::object()) {
     return fields;
 }
 
-json fail(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+json fail(const std::string& error) {
+    return {{"ok", false}, {"error", error}};
+}
 
-json vec3(Vec3 v) { return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)}; }
+json vec3(Vec3 v) {
+    return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)};
+}
 
 std::optional<Vec2> readPoint(const json& j) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
@@ -51,20 +55,29 @@ double Driver::round4(double v) {
     return r == 0 ? 0.0 : r; // no "-0"
 }
 
-void Driver::addStateProvider(std::function<void(json&)> fn) { hooks().state.push_back(std::move(fn)); }
-void Driver::setLevelSelector(std::function<void(const std::string&)> fn) { hooks().levelSelector = std::move(fn); }
+void Driver::addStateProvider(std::function<void(json&)> fn) {
+    hooks().state.push_back(std::move(fn));
+}
+void Driver::setLevelSelector(std::function<void(const std::string&)> fn) {
+    hooks().levelSelector = std::move(fn);
+}
 void Driver::addCommand(const std::string& name, std::function<json(const json&)> fn) {
     hooks().commands[name] = std::move(fn);
 }
-void Driver::setScreenshotter(std::function<std::string(const std::string&)> fn) { hooks().screenshot = std::move(fn); }
-void Driver::setPixelReader(std::function<std::string(int, int, int*)> fn) { hooks().pixel = std::move(fn); }
+void Driver::setScreenshotter(std::function<std::string(const std::string&)> fn) {
+    hooks().screenshot = std::move(fn);
+}
+void Driver::setPixelReader(std::function<std::string(int, int, int*)> fn) {
+    hooks().pixel = std::move(fn);
+}
 
 Driver::Driver(Engine& engine, std::string firstScene) : engine_(engine), firstScene_(std::move(firstScene)) {
     engine_.setSimulatedClock(true);
 }
 
 void Driver::runFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(kFrame);
+    for (int i = 0; i < n; ++i)
+        engine_.frame(kFrame);
 }
 
 json Driver::describe(const SceneObject& n, bool deep) {
@@ -202,7 +215,8 @@ json Driver::handle(const json& cmd) {
             double seconds = num("seconds", 0.5);
             int moves = std::max(1, int(std::lround(seconds / kFrame)));
             std::vector<float> seg{0};
-            for (size_t i = 1; i < pts.size(); ++i) seg.push_back(seg.back() + (pts[i] - pts[i - 1]).length());
+            for (size_t i = 1; i < pts.size(); ++i)
+                seg.push_back(seg.back() + (pts[i] - pts[i - 1]).length());
             auto at = [&](float f) {
                 if (pts.size() == 1 || seg.back() <= 0) return pts.back();
                 float d = f * seg.back();
@@ -214,7 +228,9 @@ json Driver::handle(const json& cmd) {
                     }
                 return pts.back();
             };
-            auto toScreen = [&](Vec2 w) { return Camera::main() ? Camera::main()->worldToScreen({w.x, w.y, 0}) : Vec2{}; };
+            auto toScreen = [&](Vec2 w) {
+                return Camera::main() ? Camera::main()->worldToScreen({w.x, w.y, 0}) : Vec2{};
+            };
             engine_.pointer().push(PointerInput::Action::Down, toScreen(pts.front()));
             runFrames(1);
             auto receiver = engine_.pointer().lastReceiver();
@@ -255,9 +271,11 @@ json Driver::handle(const json& cmd) {
             return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}});
         }
         if (c == "state") {
-            json s{{"scene", engine_.activeSceneName()}, {"time", round4(engine_.time().time)},
+            json s{{"scene", engine_.activeSceneName()},
+                   {"time", round4(engine_.time().time)},
                    {"frame", engine_.time().frameCount}};
-            for (auto& p : hooks().state) Engine::guard("state", [&] { p(s); });
+            for (auto& p : hooks().state)
+                Engine::guard("state", [&] { p(s); });
             return ok(s);
         }
         if (c == "find") {
@@ -274,13 +292,16 @@ json Driver::handle(const json& cmd) {
                 return ok(describe(*n, true));
             }
             json roots = json::array(), persistent = json::array();
-            for (auto& r : engine_.sceneRoots()) roots.push_back(describe(*r, true));
-            for (auto& r : engine_.persistentRoots()) persistent.push_back(describe(*r, true));
+            for (auto& r : engine_.sceneRoots())
+                roots.push_back(describe(*r, true));
+            for (auto& r : engine_.persistentRoots())
+                persistent.push_back(describe(*r, true));
             return ok({{"scene", engine_.activeSceneName()}, {"roots", roots}, {"persistent", persistent}});
         }
         if (c == "prefs.get" || c == "prefs.set") return driverPrefs(cmd);
         if (c == "log") {
-            int64_t since = cmd.contains("since") && cmd["since"].is_number_integer() ? cmd["since"].get<int64_t>() : 0;
+            int64_t since =
+                cmd.contains("since") && cmd["since"].is_number_integer() ? cmd["since"].get<int64_t>() : 0;
             json lines = json::array();
             for (auto& l : Log::since(since))
                 lines.push_back({{"n", l.n}, {"level", logLevelName(l.level)}, {"text", l.text}});

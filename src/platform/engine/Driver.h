@@ -14,7 +14,7 @@ class Engine;
 class SceneObject;
 
 class Driver {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     explicit Driver(Engine& engine, std::string firstScene);
@@ -42,7 +42,7 @@ public:
     // Reads a pixel of the last rendered frame into rgba; returns an error text or empty.
     static void setPixelReader(std::function<std::string(int x, int y, int rgba[4])> fn);
 
-private:
+  private:
     void runFrames(int n);
     SceneObject* lookup(const nlohmann::json& command, std::string& error);
     Engine& engine_;

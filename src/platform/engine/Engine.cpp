@@ -24,8 +24,10 @@ Engine::Engine() {
 
 Engine::~Engine() {
     quitting_ = true;
-    for (auto& r : sceneRoots_) callOnDestroy(r.get());
-    for (auto& r : persistentRoots_) callOnDestroy(r.get());
+    for (auto& r : sceneRoots_)
+        callOnDestroy(r.get());
+    for (auto& r : persistentRoots_)
+        callOnDestroy(r.get());
     routines_.clear();
     sceneRoots_.clear();
     persistentRoots_.clear();
@@ -37,14 +39,18 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 void Engine::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);
     screenH_ = std::max(1, h);
 }
 
-void Engine::setSimulatedClock(bool on) { simulated_ = on; }
+void Engine::setSimulatedClock(bool on) {
+    simulated_ = on;
+}
 
 double Engine::realtimeSinceStartup() {
     if (simulated_) return time_.unscaledTime;
@@ -53,7 +59,8 @@ double Engine::realtimeSinceStartup() {
 
 int64_t Engine::wallClockMs() {
     if (simulated_) return startWallMs_ + int64_t(time_.unscaledTime * 1000.0);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -70,8 +77,7 @@ bool Engine::guard(const char* label, const std::function<void()>& fn) {
 }
 
 // One lifecycle step of a component; a throw ends that step only and is logged with its name.
-template <class F>
-static void step(Component* c, const char* name, F&& fn) {
+template <class F> static void step(Component* c, const char* name, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -126,15 +132,18 @@ void Engine::awakeOne(Component* c) {
 
 void Engine::awakeAll(std::vector<Component*> comps) {
     std::vector<std::pair<std::pair<int, uint64_t>, Ref<Component>>> list;
-    for (auto* c : comps) list.push_back({{c->type_ ? c->type_->order : 0, c->seq_}, Ref<Component>(c)});
+    for (auto* c : comps)
+        list.push_back({{c->type_ ? c->type_->order : 0, c->seq_}, Ref<Component>(c)});
     std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [key, ref] : list)
         if (Component* c = ref.get()) awakeOne(c);
 }
 
 void Engine::collectComponents(SceneObject* node, std::vector<Component*>& out) {
-    for (auto& c : node->components_) out.push_back(c.get());
-    for (auto& ch : node->children_) collectComponents(ch.get(), out);
+    for (auto& c : node->components_)
+        out.push_back(c.get());
+    for (auto& ch : node->children_)
+        collectComponents(ch.get(), out);
 }
 
 void Engine::activationChanged(SceneObject* node, bool wasActive) {
@@ -227,7 +236,8 @@ struct DocBuilder {
         ctx.fixups = &fixups;
         ctx.where = where;
         if (!j.is_object()) ctx.fail("expected an object node");
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+        std::string name =
+            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
         SceneObject* n = engine.createObject(name, parent);
         if (!top) top = n;
         if (j.contains("active")) {
@@ -298,7 +308,8 @@ struct DocBuilder {
                 ctx.where = where + ".children";
                 ctx.fail("expected a list");
             }
-            for (size_t i = 0; i < ch.size(); ++i) node(ch[i], n, where + ".children[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < ch.size(); ++i)
+                node(ch[i], n, where + ".children[" + std::to_string(i) + "]");
         }
         return n;
     }
@@ -306,7 +317,8 @@ struct DocBuilder {
 
 } // namespace
 
-SceneObject* Engine::instantiate(const TemplateAsset& templ, SceneObject* parent, std::optional<Vec3> worldPosition) {
+SceneObject* Engine::instantiate(const TemplateAsset& templ, SceneObject* parent,
+                                 std::optional<Vec3> worldPosition) {
     DocBuilder b{*this, resources_, templ.file.empty() ? templ.path : templ.file.string(), {}, {}};
     SceneObject* root = nullptr;
     b.resolve = [&root](const std::string& path) -> SceneObject* {
@@ -318,7 +330,8 @@ SceneObject* Engine::instantiate(const TemplateAsset& templ, SceneObject* parent
     auto createdBefore = buildCreated_.size();
     try {
         root = b.node(templ.doc, parent, "root");
-        for (auto& f : b.fixups) f();
+        for (auto& f : b.fixups)
+            f();
     } catch (const std::exception& e) {
         --building_;
         buildCreated_.resize(createdBefore);
@@ -338,7 +351,8 @@ SceneObject* Engine::instantiate(const TemplateAsset& templ, SceneObject* parent
     return root;
 }
 
-SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent, std::optional<Vec3> worldPosition) {
+SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent,
+                                 std::optional<Vec3> worldPosition) {
     std::unordered_map<Object*, Object*> map;
     std::vector<std::pair<Component*, const ComponentType*>> clones;
     ++building_;
@@ -360,7 +374,8 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
             if (c->destroyPending_) continue;
             const ComponentType* t = c->type_;
             if (!t || !t->clone) {
-                Log::warning("instantiate \"" + src.name_ + "\": component " + c->typeName() + " cannot be copied");
+                Log::warning("instantiate \"" + src.name_ + "\": component " + c->typeName() +
+                             " cannot be copied");
                 continue;
             }
             auto cc = t->clone(*c);
@@ -415,7 +430,8 @@ void Engine::destroy(Component* c) {
 
 void Engine::destroyChildren(SceneObject* node) {
     if (!node) return;
-    for (auto& c : node->children_) destroy(c.get());
+    for (auto& c : node->children_)
+        destroy(c.get());
 }
 
 void Engine::dontDestroyOnLoad(SceneObject* node) {
@@ -440,7 +456,8 @@ void Engine::callOnDestroy(SceneObject* node) {
         }
         if (c->awoken_) step(c, "onDestroy", [&] { c->onDestroy(); });
     }
-    for (size_t i = 0; i < node->children_.size(); ++i) callOnDestroy(node->children_[i].get());
+    for (size_t i = 0; i < node->children_.size(); ++i)
+        callOnDestroy(node->children_[i].get());
 }
 
 void Engine::destroyNow(SceneObject* node) {
@@ -493,10 +510,11 @@ SceneObject* Engine::findByPath(std::string_view path) const {
 
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& n) {
-        if (n.tag() == tag) out.push_back(&n);
-    },
-                  false);
+    forEachObject(
+        [&](SceneObject& n) {
+            if (n.tag() == tag) out.push_back(&n);
+        },
+        false);
     return out;
 }
 
@@ -504,10 +522,13 @@ void Engine::forEachObject(const std::function<void(SceneObject&)>& fn, bool inc
     std::function<void(SceneObject*)> walk = [&](SceneObject* n) {
         if (!includeInactive && !n->activeSelf_) return;
         fn(*n);
-        for (size_t i = 0; i < n->children_.size(); ++i) walk(n->children_[i].get());
+        for (size_t i = 0; i < n->children_.size(); ++i)
+            walk(n->children_[i].get());
     };
-    for (size_t i = 0; i < sceneRoots_.size(); ++i) walk(sceneRoots_[i].get());
-    for (size_t i = 0; i < persistentRoots_.size(); ++i) walk(persistentRoots_[i].get());
+    for (size_t i = 0; i < sceneRoots_.size(); ++i)
+        walk(sceneRoots_[i].get());
+    for (size_t i = 0; i < persistentRoots_.size(); ++i)
+        walk(persistentRoots_[i].get());
 }
 
 // ---------------------------------------------------------------- scenes
@@ -516,7 +537,9 @@ void Engine::registerScene(const std::string& name, std::function<void(Engine&)>
     sceneBuilders_[name] = std::move(build);
 }
 
-void Engine::loadScene(const std::string& name) { pendingScene_ = name; }
+void Engine::loadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void Engine::applyPendingSceneLoad() {
     if (!pendingScene_) return;
@@ -526,7 +549,8 @@ void Engine::applyPendingSceneLoad() {
     // The old scene goes now, with everything but the persistent objects.
     auto old = std::move(sceneRoots_);
     sceneRoots_.clear();
-    for (auto& r : old) callOnDestroy(r.get());
+    for (auto& r : old)
+        callOnDestroy(r.get());
     old.clear();
     orderDirty_ = true;
     sceneName_ = name;
@@ -559,8 +583,10 @@ void Engine::applyPendingSceneLoad() {
                 roots = &d["roots"];
             }
             if (!roots->is_array()) throw DocumentError(doc->file.string() + ": expected a scene object");
-            for (size_t i = 0; i < roots->size(); ++i) b.node((*roots)[i], nullptr, "roots[" + std::to_string(i) + "]");
-            for (auto& f : b.fixups) f();
+            for (size_t i = 0; i < roots->size(); ++i)
+                b.node((*roots)[i], nullptr, "roots[" + std::to_string(i) + "]");
+            for (auto& f : b.fixups)
+                f();
         } catch (const std::exception& e) {
             ok = false;
             Log::error(std::string("cannot load scene \"") + name + "\": " + e.what());
@@ -576,7 +602,8 @@ void Engine::applyPendingSceneLoad() {
         // A broken scene leaves nothing half-made behind.
         auto broken = std::move(sceneRoots_);
         sceneRoots_.clear();
-        for (auto& r : broken) callOnDestroy(r.get());
+        for (auto& r : broken)
+            callOnDestroy(r.get());
         return;
     }
     awakeAll(created);
@@ -614,7 +641,8 @@ const std::vector<Component*>& Engine::orderedComponents() {
             if (r) live.push_back(r);
         components_ = std::move(live);
         ordered_.clear();
-        for (auto& r : components_) ordered_.push_back(r.get());
+        for (auto& r : components_)
+            ordered_.push_back(r.get());
         std::stable_sort(ordered_.begin(), ordered_.end(), [](Component* a, Component* b) {
             int oa = a->type_ ? a->type_->order : 0, ob = b->type_ ? b->type_->order : 0;
             return oa < ob;
@@ -642,7 +670,8 @@ void Engine::runStarts() {
         if (due.empty()) return;
         for (auto& r : due) {
             Component* c = r.get();
-            if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled() || pendingInTree(c->node_))
+            if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled() ||
+                pendingInTree(c->node_))
                 continue;
             c->started_ = true;
             step(c, "start", [&] { c->start(); });
@@ -693,9 +722,8 @@ void Engine::cancelInvoke(Component* c) {
 }
 
 bool Engine::isInvoking(const Component* c, const std::string& name) const {
-    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& i) {
-        return i.target.get() == c && i.name == name;
-    });
+    return std::any_of(invocations_.begin(), invocations_.end(),
+                       [&](const Invocation& i) { return i.target.get() == c && i.name == name; });
 }
 
 void Engine::runInvokes() {
@@ -704,9 +732,11 @@ void Engine::runInvokes() {
     std::vector<Invocation> due;
     for (auto& i : invocations_)
         if (i.due <= time_.time + 1e-9) due.push_back(i);
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& d : due) {
-        auto it = std::find_if(invocations_.begin(), invocations_.end(), [&](auto& i) { return i.seq == d.seq; });
+        auto it =
+            std::find_if(invocations_.begin(), invocations_.end(), [&](auto& i) { return i.seq == d.seq; });
         if (it == invocations_.end()) continue; // cancelled by an earlier call
         Component* c = it->target.get();
         if (!c) {
@@ -757,7 +787,9 @@ void Engine::runRoutines() {
         bool ready = false;
         switch (e->wait.kind) {
         case RoutineWait::Kind::Frame:
-        case RoutineWait::Kind::None: ready = e->frame < time_.frameCount; break;
+        case RoutineWait::Kind::None:
+            ready = e->frame < time_.frameCount;
+            break;
         case RoutineWait::Kind::Seconds:
             ready = (e->wait.unscaled ? time_.unscaledTime : time_.time) + 1e-9 >= e->due;
             break;
@@ -777,7 +809,8 @@ void Engine::runRoutines() {
 void Engine::endOfFrame() {
     for (auto& d : delayedDestroy_)
         if (d.due <= time_.time + 1e-9 && d.node) destroy(d.node.get());
-    std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) { return !d.node || d.due <= time_.time + 1e-9; });
+    std::erase_if(delayedDestroy_,
+                  [&](const DelayedDestroy& d) { return !d.node || d.due <= time_.time + 1e-9; });
 
     for (int pass = 0; pass < 8 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()); ++pass) {
         auto comps = std::move(pendingComponentDestroy_);
@@ -825,7 +858,8 @@ void Engine::frame(double unscaledDelta) {
             std::lock_guard lock(postMutex_);
             posted.swap(posted_);
         }
-        for (auto& fn : posted) guard("main-thread task", fn);
+        for (auto& fn : posted)
+            guard("main-thread task", fn);
     }
     runHooks(Phase::BeforeUpdate);
     runUpdates();

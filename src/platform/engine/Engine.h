@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +37,8 @@
 namespace mk {
 
 struct Time {
-    double time = 0;              // scaled game time since start
-    double deltaTime = 0;         // scaled (fixedDeltaTime inside fixed steps)
+    double time = 0;      // scaled game time since start
+    double deltaTime = 0; // scaled (fixedDeltaTime inside fixed steps)
     double unscaledTime = 0;
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
@@ -58,7 +58,7 @@ struct Clock {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -103,10 +103,8 @@ public:
     // "A/B/C" from a root down (any activity); a bare name means find().
     SceneObject* findByPath(std::string_view path) const;
     std::vector<SceneObject*> findWithTag(std::string_view tag) const;
-    template <class T>
-    T* findComponent() const;
-    template <class T>
-    std::vector<T*> findComponents() const; // active objects, hierarchy order
+    template <class T> T* findComponent() const;
+    template <class T> std::vector<T*> findComponents() const; // active objects, hierarchy order
     const std::vector<std::unique_ptr<SceneObject>>& sceneRoots() const { return sceneRoots_; }
     const std::vector<std::unique_ptr<SceneObject>>& persistentRoots() const { return persistentRoots_; }
     // Every live object, pre-order, scene roots then persistent roots.
@@ -153,7 +151,7 @@ public:
     void activationChanged(SceneObject* node, bool wasActive);
     void enabledChanged(Component* c, bool wasActive);
 
-private:
+  private:
     friend class SceneObject;
     struct Invocation {
         Ref<Component> target;
@@ -207,8 +205,8 @@ private:
     std::optional<std::string> pendingScene_;
     std::map<std::string, std::function<void(Engine&)>> sceneBuilders_;
 
-    int building_ = 0;                    // >0 while a document or copy is being built
-    std::vector<Component*> buildCreated_; // components created by that build
+    int building_ = 0;                       // >0 while a document or copy is being built
+    std::vector<Component*> buildCreated_;   // components created by that build
     std::vector<Ref<Component>> components_; // creation order
     std::vector<Component*> ordered_;
     bool orderDirty_ = true;
@@ -230,14 +228,12 @@ private:
     std::vector<std::function<void()>> posted_;
 };
 
-template <class T>
-T* Engine::findComponent() const {
+template <class T> T* Engine::findComponent() const {
     auto all = findComponents<T>();
     return all.empty() ? nullptr : all.front();
 }
 
-template <class T>
-std::vector<T*> Engine::findComponents() const {
+template <class T> std::vector<T*> Engine::findComponents() const {
     std::vector<T*> out;
     forEachObject(
         [&](SceneObject& n) {

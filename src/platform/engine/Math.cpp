@@ -71,7 +71,8 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float th = std::acos(d);
@@ -94,7 +95,8 @@ Mat4 Mat4::operator*(const Mat4& b) const {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k * 4 + r] * b.m[c * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k * 4 + r] * b.m[c * 4 + k];
             o.m[c * 4 + r] = s;
         }
     return o;
@@ -133,7 +135,8 @@ Mat4 Mat4::inverse() const {
 }
 
 Vec3 Mat4::lossyScale() const {
-    return {Vec3{m[0], m[1], m[2]}.length(), Vec3{m[4], m[5], m[6]}.length(), Vec3{m[8], m[9], m[10]}.length()};
+    return {Vec3{m[0], m[1], m[2]}.length(), Vec3{m[4], m[5], m[6]}.length(),
+            Vec3{m[8], m[9], m[10]}.length()};
 }
 
 } // namespace mk

@@ -56,6 +56,8 @@ Object* Object::lookup(uint32_t slot, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
-size_t Object::liveCount() { return table().live; }
+size_t Object::liveCount() {
+    return table().live;
+}
 
 } // namespace mk

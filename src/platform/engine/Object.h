@@ -9,14 +9,14 @@
 namespace mk {
 
 class NullReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Object {
-public:
+  public:
     Object();
-    Object(const Object&);            // a copy is a new object with its own identity
+    Object(const Object&); // a copy is a new object with its own identity
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
@@ -26,14 +26,13 @@ public:
     static Object* lookup(uint32_t slot, uint32_t generation);
     static size_t liveCount();
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
 
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -43,8 +42,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const {
         if (gen_ == 0) return nullptr;
@@ -62,7 +60,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { slot_ = gen_ = 0; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };

@@ -13,7 +13,9 @@
 
 namespace mk {
 
-MK_COMPONENT(HitBox, .field("boxEnabled", &HitBox::boxEnabled).field("offset", &HitBox::offset).field("size", &HitBox::size));
+MK_COMPONENT(
+    HitBox,
+    .field("boxEnabled", &HitBox::boxEnabled).field("offset", &HitBox::offset).field("size", &HitBox::size));
 
 void HitBox::describe(nlohmann::json& out) const {
     out["hitBox"] = {{"enabled", boxEnabled && enabled()},
@@ -30,7 +32,9 @@ bool HitBox::contains(Vec3 worldPoint) const {
     return std::fabs(local.x - offset.x) <= hx && std::fabs(local.y - offset.y) <= hy;
 }
 
-Vec3 HitBox::worldCenter() const { return node() ? node()->transformPoint({offset.x, offset.y, 0}) : Vec3{}; }
+Vec3 HitBox::worldCenter() const {
+    return node() ? node()->transformPoint({offset.x, offset.y, 0}) : Vec3{};
+}
 
 namespace {
 
@@ -94,7 +98,8 @@ SceneObject* PointerInput::hitTest(Vec2 screen, bool& isUi) const {
                 if (c->isActiveAndEnabled() && c->isRaycastTarget()) target = true;
             if (auto* hb = n->getComponent<HitBox>(); hb && hb->active()) target = true;
             if (target && n->hasRect() && rectContains(n, ui)) found = n; // later wins
-            for (auto& ch : n->children()) walk(ch.get());
+            for (auto& ch : n->children())
+                walk(ch.get());
         };
         walk(cv->node());
         if (found) {
@@ -136,7 +141,9 @@ void PointerInput::reset() {
     selected_.reset();
 }
 
-void PointerInput::endDrag() { dragEnded_ = true; }
+void PointerInput::endDrag() {
+    dragEnded_ = true;
+}
 
 void PointerInput::dispatch() {
     while (!queue_.empty()) {
@@ -150,7 +157,8 @@ void PointerInput::dispatch() {
             SceneObject* hit = hitTest(q.screen, isUi);
             SceneObject* receiver = hit;
             if (isUi)
-                while (receiver && !hasHandler(receiver)) receiver = receiver->parent();
+                while (receiver && !hasHandler(receiver))
+                    receiver = receiver->parent();
             pressed_ = true;
             dragEnded_ = false;
             pressedUi_ = isUi;
@@ -164,7 +172,8 @@ void PointerInput::dispatch() {
         }
         case Action::Move: {
             SceneObject* r = handlerNode_.get();
-            lastReceiver_ = r && pressed_ && !dragEnded_ ? std::optional<std::string>(r->path()) : std::nullopt;
+            lastReceiver_ =
+                r && pressed_ && !dragEnded_ ? std::optional<std::string>(r->path()) : std::nullopt;
             if (!pressed_ || dragEnded_ || !r) break;
             for (auto* h : handlersOf(r)) {
                 if (dragEnded_) break;
@@ -180,9 +189,11 @@ void PointerInput::dispatch() {
             bool isUi = false;
             SceneObject* over = hitTest(q.screen, isUi);
             bool sameElement = over && over == pressedNode_.get();
-            for (auto* h : handlersOf(r)) Engine::guard("pointer up", [&] { h->onPointerUp(ev); });
+            for (auto* h : handlersOf(r))
+                Engine::guard("pointer up", [&] { h->onPointerUp(ev); });
             if (sameElement && r)
-                for (auto* h : handlersOf(r)) Engine::guard("pointer click", [&] { h->onClick(ev); });
+                for (auto* h : handlersOf(r))
+                    Engine::guard("pointer click", [&] { h->onClick(ev); });
             pressedNode_.reset();
             handlerNode_.reset();
             break;
@@ -195,7 +206,8 @@ void PointerInput::dispatch() {
 void PointerInput::deliverSelected() {
     SceneObject* s = selected_.get();
     if (!s || !s->activeInHierarchy()) return;
-    for (auto* h : handlersOf(s)) Engine::guard("pointer selected", [&] { h->onUpdateSelected(); });
+    for (auto* h : handlersOf(s))
+        Engine::guard("pointer selected", [&] { h->onUpdateSelected(); });
 }
 
 } // namespace mk

@@ -24,7 +24,7 @@ struct PointerEvent {
 // Components that take pointer events implement this (on the object with the hit area; UI events
 // also bubble up to the nearest ancestor that has a handler).
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
@@ -36,7 +36,7 @@ public:
 
 // A box hit area in the object's local units (world objects and UI alike).
 class HitBox : public Component {
-public:
+  public:
     bool boxEnabled = true; // the box's own enabled flag, logged as "True"/"False"
     Vec2 offset{0, 0};
     Vec2 size{1, 1};
@@ -47,7 +47,7 @@ public:
 };
 
 class PointerInput {
-public:
+  public:
     enum class Action { Down, Move, Up };
     struct Queued {
         Action action;
@@ -69,7 +69,7 @@ public:
     PointerEvent makeEvent(Vec2 screen) const;
     void reset();
 
-private:
+  private:
     void deliverSelected();
     std::deque<Queued> queue_;
     bool pressed_ = false;

@@ -8,7 +8,7 @@
 namespace mk {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
     float range(float a, float b); // [a, b]
@@ -16,7 +16,7 @@ public:
     float value() { return range(0.0f, 1.0f); }
     Vec3 insideUnitSphere();
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -38,7 +38,8 @@ bool pngSize(const std::string& data, int& w, int& h) {
 
 bool svgSize(const std::string& data, int& w, int& h) {
     std::smatch m;
-    static const std::regex ws(R"(<svg[^>]*\swidth\s*=\s*"([0-9.]+))"), hs(R"(<svg[^>]*\sheight\s*=\s*"([0-9.]+))"),
+    static const std::regex ws(R"(<svg[^>]*\swidth\s*=\s*"([0-9.]+))"),
+        hs(R"(<svg[^>]*\sheight\s*=\s*"([0-9.]+))"),
         vb(R"(viewBox\s*=\s*"[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))");
     double fw = 0, fh = 0;
     if (std::regex_search(data, m, ws)) fw = std::stod(m[1]);
@@ -55,8 +56,8 @@ bool svgSize(const std::string& data, int& w, int& h) {
 float wavLength(const std::string& d) {
     if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return 0;
     auto le32 = [&](size_t o) {
-        return uint32_t(uint8_t(d[o])) | (uint32_t(uint8_t(d[o + 1])) << 8) | (uint32_t(uint8_t(d[o + 2])) << 16) |
-               (uint32_t(uint8_t(d[o + 3])) << 24);
+        return uint32_t(uint8_t(d[o])) | (uint32_t(uint8_t(d[o + 1])) << 8) |
+               (uint32_t(uint8_t(d[o + 2])) << 16) | (uint32_t(uint8_t(d[o + 3])) << 24);
     };
     uint32_t byteRate = 0;
     size_t pos = 12;
@@ -71,7 +72,8 @@ float wavLength(const std::string& d) {
 }
 
 std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(uint8_t(c)));
+    for (auto& c : s)
+        c = char(std::tolower(uint8_t(c)));
     return s;
 }
 
@@ -82,8 +84,10 @@ bool naturalLess(const std::string& a, const std::string& b) {
     while (i < a.size() && j < b.size()) {
         if (std::isdigit(uint8_t(a[i])) && std::isdigit(uint8_t(b[j]))) {
             size_t i2 = i, j2 = j;
-            while (i2 < a.size() && std::isdigit(uint8_t(a[i2]))) ++i2;
-            while (j2 < b.size() && std::isdigit(uint8_t(b[j2]))) ++j2;
+            while (i2 < a.size() && std::isdigit(uint8_t(a[i2])))
+                ++i2;
+            while (j2 < b.size() && std::isdigit(uint8_t(b[j2])))
+                ++j2;
             std::string na = a.substr(i, i2 - i), nb = b.substr(j, j2 - j);
             na.erase(0, std::min(na.find_first_not_of('0'), na.size()));
             nb.erase(0, std::min(nb.find_first_not_of('0'), nb.size()));
@@ -134,7 +138,7 @@ SpritePtr ResourceStore::loadSprite(const fs::path& file, const std::string& pat
     s->name = file.stem().string();
     std::string data = readFile(file);
     bool ok = lower(file.extension().string()) == ".svg" ? svgSize(data, s->width, s->height)
-                                                          : pngSize(data, s->width, s->height);
+                                                         : pngSize(data, s->width, s->height);
     if (!ok) {
         Log::warning("resource \"" + path + "\": " + file.filename().string() + " is not a readable image");
         return nullptr;
@@ -152,7 +156,8 @@ SpritePtr ResourceStore::loadSprite(const fs::path& file, const std::string& pat
             if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2)
                 s->pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
             if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
-                for (int i = 0; i < 4; ++i) s->border[i] = j["border"][size_t(i)].get<float>();
+                for (int i = 0; i < 4; ++i)
+                    s->border[i] = j["border"][size_t(i)].get<float>();
         }
     }
     return s;
@@ -170,7 +175,8 @@ AudioClipPtr ResourceStore::loadClip(const fs::path& file, const std::string& pa
 SpritePtr ResourceStore::sprite(const std::string& path) {
     std::lock_guard lock(mutex_);
     std::string key = "sprite:" + path;
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const Sprite>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return std::static_pointer_cast<const Sprite>(it->second);
     auto file = resolve(path, kSpriteExt);
     if (file.empty()) {
         Log::debug("resource \"" + path + "\" not found (sprite)");
@@ -184,7 +190,8 @@ SpritePtr ResourceStore::sprite(const std::string& path) {
 AudioClipPtr ResourceStore::clip(const std::string& path) {
     std::lock_guard lock(mutex_);
     std::string key = "clip:" + path;
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const AudioClip>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return std::static_pointer_cast<const AudioClip>(it->second);
     auto file = resolve(path, kClipExt);
     if (file.empty()) {
         Log::debug("resource \"" + path + "\" not found (audio clip)");
@@ -198,7 +205,8 @@ AudioClipPtr ResourceStore::clip(const std::string& path) {
 TextAssetPtr ResourceStore::text(const std::string& path) {
     std::lock_guard lock(mutex_);
     std::string key = "text:" + path;
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const TextAsset>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return std::static_pointer_cast<const TextAsset>(it->second);
     auto file = resolve(path, kTextExt);
     if (file.empty()) {
         Log::debug("resource \"" + path + "\" not found (text)");
@@ -216,7 +224,8 @@ TextAssetPtr ResourceStore::text(const std::string& path) {
 JsonAssetPtr ResourceStore::json(const std::string& path) {
     std::lock_guard lock(mutex_);
     std::string key = "json:" + path;
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const JsonAsset>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return std::static_pointer_cast<const JsonAsset>(it->second);
     auto file = resolve(path, kJsonExt);
     if (file.empty()) {
         Log::debug("resource \"" + path + "\" not found (document)");
@@ -273,9 +282,11 @@ std::vector<fs::path> ResourceStore::folderFiles(const std::string& folder,
             byStem[stem] = e.path();
     }
     std::vector<std::string> stems;
-    for (auto& [k, v] : byStem) stems.push_back(k);
+    for (auto& [k, v] : byStem)
+        stems.push_back(k);
     std::sort(stems.begin(), stems.end(), naturalLess);
-    for (auto& s : stems) out.push_back(byStem[s]);
+    for (auto& s : stems)
+        out.push_back(byStem[s]);
     return out;
 }
 

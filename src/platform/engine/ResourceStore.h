@@ -60,7 +60,7 @@ using TemplatePtr = std::shared_ptr<const TemplateAsset>;
 bool naturalLess(const std::string& a, const std::string& b);
 
 class ResourceStore {
-public:
+  public:
     explicit ResourceStore(std::filesystem::path root = {});
     const std::filesystem::path& root() const { return root_; }
     void setRoot(std::filesystem::path root);
@@ -82,7 +82,7 @@ public:
 
     void clearCache();
 
-private:
+  private:
     std::vector<std::filesystem::path> folderFiles(const std::string& folder,
                                                    const std::vector<std::string>& extensions) const;
     SpritePtr loadSprite(const std::filesystem::path& file, const std::string& path);

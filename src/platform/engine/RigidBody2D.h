@@ -10,7 +10,7 @@
 namespace mk {
 
 class RigidBody2D : public Component {
-public:
+  public:
     static constexpr float kGravity = -9.81f;
     float gravityScale = 1;
     Vec2 velocity{0, 0};

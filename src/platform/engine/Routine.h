@@ -18,11 +18,13 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -57,7 +59,7 @@ public:
         return h_.promise().wait;
     }
 
-private:
+  private:
     void destroy() {
         if (h_) h_.destroy();
         h_ = {};
@@ -77,7 +79,9 @@ struct WaitSeconds {
 
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::Frame, 0, false}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {RoutineWait::Kind::Frame, 0, false};
+    }
     void await_resume() const noexcept {}
 };
 

@@ -15,7 +15,9 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-Engine& SceneObject::engine() const { return Engine::current(); }
+Engine& SceneObject::engine() const {
+    return Engine::current();
+}
 
 std::string SceneObject::path() const {
     if (!parent_) return name_;
@@ -37,7 +39,8 @@ void SceneObject::setActive(bool on) {
 
 bool SceneObject::isPersistent() const {
     const SceneObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     if (auto* e = Engine::currentOrNull())
         for (const auto& p : e->persistentRoots())
             if (p.get() == r) return true;
@@ -46,8 +49,8 @@ bool SceneObject::isPersistent() const {
 
 SceneObject* SceneObject::child(size_t index) const {
     if (index >= children_.size())
-        throw NullReference("child " + std::to_string(index) + " of \"" + name_ + "\" does not exist (it has " +
-                            std::to_string(children_.size()) + ")");
+        throw NullReference("child " + std::to_string(index) + " of \"" + name_ +
+                            "\" does not exist (it has " + std::to_string(children_.size()) + ")");
     return children_[index].get();
 }
 
@@ -62,7 +65,8 @@ SceneObject* SceneObject::findDescendant(std::string_view path) const {
     size_t pos = 0;
     while (pos <= path.size()) {
         size_t slash = path.find('/', pos);
-        std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        std::string_view part =
+            path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
         if (!part.empty()) {
             n = n->findChild(part);
             if (!n) return nullptr;
@@ -81,7 +85,8 @@ bool SceneObject::isChildOf(const SceneObject* ancestor) const {
 
 SceneObject* SceneObject::root() {
     SceneObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r;
 }
 
@@ -94,7 +99,8 @@ int SceneObject::countActiveDescendants() const {
 
 Mat4 SceneObject::worldMatrix() const {
     Mat4 m = localMatrix();
-    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        m = p->localMatrix() * m;
     return m;
 }
 
@@ -109,7 +115,8 @@ void SceneObject::setPosition(Vec3 world) {
 
 Quat SceneObject::rotation() const {
     Quat q = localRotation_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q.normalized();
 }
 
@@ -119,7 +126,8 @@ void SceneObject::setRotation(Quat world) {
 
 Vec3 SceneObject::lossyScale() const {
     Vec3 s = localScale_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) s = s.scaled(p->localScale_);
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        s = s.scaled(p->localScale_);
     return s;
 }
 
@@ -210,7 +218,9 @@ void SceneObject::setSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-void SceneObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void SceneObject::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 Component* SceneObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();

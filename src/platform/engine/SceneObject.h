@@ -16,7 +16,7 @@ namespace mk {
 class Engine;
 
 class SceneObject : public Object {
-public:
+  public:
     explicit SceneObject(std::string name = "GameObject");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -81,33 +81,34 @@ public:
     bool hasRect() const { return hasRect_; }
     void setRect(Vec2 size, Vec2 pivot = {0.5f, 0.5f});
     Vec2 rectSize() const;
-    void setRectSize(Vec2 size) { rectSize_ = size; hasRect_ = true; }
+    void setRectSize(Vec2 size) {
+        rectSize_ = size;
+        hasRect_ = true;
+    }
     Vec2 pivot() const { return pivot_; }
     bool stretch() const { return stretch_; }
-    void setStretch(bool on) { stretch_ = on; hasRect_ = true; }
+    void setStretch(bool on) {
+        stretch_ = on;
+        hasRect_ = true;
+    }
 
     // Components
-    template <class T, class... Args>
-    T* addComponent(Args&&... args);
+    template <class T, class... Args> T* addComponent(Args&&... args);
     Component* addComponent(std::unique_ptr<Component> component);
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    std::vector<T*> getComponents() const;
-    template <class T>
-    T* getComponentInParent() const; // this node first, then ancestors
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInParent() const; // this node first, then ancestors
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const; // this node included
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     Engine& engine() const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void attachComponent(Component* c);
-    template <class T>
-    void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     std::string name_;
     std::string tag_;
@@ -127,55 +128,49 @@ private:
 
 // ---- templates ----
 
-template <class T, class... Args>
-T* SceneObject::addComponent(Args&&... args) {
+template <class T, class... Args> T* SceneObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     addComponent(std::move(c));
     return raw;
 }
 
-template <class T>
-T* SceneObject::getComponent() const {
+template <class T> T* SceneObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->destroyPending_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponents() const {
+template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInParent() const {
+template <class T> T* SceneObject::getComponentInParent() const {
     for (const SceneObject* n = this; n; n = n->parent_)
         if (auto* t = n->getComponent<T>()) return t;
     return nullptr;
 }
 
-template <class T>
-void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T> void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeSelf_) return;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& ch : children_) ch->collectInChildren(out, includeInactive);
+    for (const auto& ch : children_)
+        ch->collectInChildren(out, includeInactive);
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
     collectInChildren(out, includeInactive);
     return out;
 }
 
-template <class T>
-T* Component::getComponent() const {
+template <class T> T* Component::getComponent() const {
     return node_ ? node_->getComponent<T>() : nullptr;
 }
 

@@ -10,15 +10,15 @@ namespace mk {
 class Random;
 
 struct ShakeOptions {
-    int vibrato = 10;         // shakes per second of the duration (at least 2 in all)
-    float randomness = 90;    // degrees of deviation from reversing the direction each shake (0..180)
-    bool snapping = false;    // offsets rounded to whole units
-    bool fadeOut = true;      // strength falls linearly to 0 over the shake
+    int vibrato = 10;            // shakes per second of the duration (at least 2 in all)
+    float randomness = 90;       // degrees of deviation from reversing the direction each shake (0..180)
+    bool snapping = false;       // offsets rounded to whole units
+    bool fadeOut = true;         // strength falls linearly to 0 over the shake
     bool fullRandomness = false; // every shake in a fresh random direction instead of a near reversal
 };
 
 class ShakeTrack {
-public:
+  public:
     ShakeTrack() = default;
     // Strength per axis (world units for positions, degrees for rotations).
     static ShakeTrack shake(Vec3 strength, float duration, const ShakeOptions& options, Random& random);
@@ -29,7 +29,7 @@ public:
     Vec3 at(float t) const;
     const std::vector<Vec3>& points() const { return points_; }
 
-private:
+  private:
     std::vector<Vec3> points_; // first and last are zero
 };
 

@@ -37,8 +37,7 @@ Digits splitScientific(std::string_view sci) {
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();
     d.point = exponent + 1;
-    if (d.digits == "0")
-        d.point = 1;
+    if (d.digits == "0") d.point = 1;
     return d;
 }
 
@@ -55,15 +54,13 @@ template <class T> Digits roundedDigits(T value, int significant) {
 }
 
 std::string nonFinite(double value) {
-    if (std::isnan(value))
-        return "NaN";
+    if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
 std::string layout(const Digits& d, int typeDigits) {
     std::string out;
-    if (d.negative)
-        out.push_back('-');
+    if (d.negative) out.push_back('-');
     const int n = static_cast<int>(d.digits.size());
     const bool zero = d.digits == "0";
     const bool scientific = !zero && (d.point > std::max(n, typeDigits) || d.point < -3);
@@ -77,8 +74,7 @@ std::string layout(const Digits& d, int typeDigits) {
         out.push_back('E');
         out.push_back(e < 0 ? '-' : '+');
         std::string exp = std::to_string(std::abs(e));
-        if (exp.size() < 2)
-            exp.insert(0, "0");
+        if (exp.size() < 2) exp.insert(0, "0");
         out += exp;
     } else if (d.point <= 0) {
         out += "0.";
@@ -142,7 +138,9 @@ std::string oneDecimal(Digits d) {
 }
 
 std::string_view trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
@@ -154,25 +152,24 @@ template <class T> std::optional<T> parseNumber(std::string_view text) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
+        if (!text.empty() && text.front() == '-') return std::nullopt;
     }
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     T value{};
     std::from_chars_result res;
     if constexpr (std::is_floating_point_v<T>)
         res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     else
         res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size())
-        return std::nullopt;
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 } // namespace
 
-std::string boolText(bool value) { return value ? "True" : "False"; }
+std::string boolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string intText(int64_t value) {
     char buf[24];
@@ -181,32 +178,36 @@ std::string intText(int64_t value) {
 }
 
 std::string floatText(float value) {
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     return layout(shortestDigits(value), 7);
 }
 
 std::string doubleText(double value) {
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     return layout(shortestDigits(value), 15);
 }
 
 std::string oneDecimalText(float value) {
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     return oneDecimal(roundedDigits(value, 7));
 }
 
 std::string oneDecimalText(double value) {
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     return oneDecimal(roundedDigits(value, 15));
 }
 
-std::optional<int32_t> parseInt(std::string_view text) { return parseNumber<int32_t>(text); }
-std::optional<int64_t> parseInt64(std::string_view text) { return parseNumber<int64_t>(text); }
-std::optional<float> parseFloat(std::string_view text) { return parseNumber<float>(text); }
-std::optional<double> parseDouble(std::string_view text) { return parseNumber<double>(text); }
+std::optional<int32_t> parseInt(std::string_view text) {
+    return parseNumber<int32_t>(text);
+}
+std::optional<int64_t> parseInt64(std::string_view text) {
+    return parseNumber<int64_t>(text);
+}
+std::optional<float> parseFloat(std::string_view text) {
+    return parseNumber<float>(text);
+}
+std::optional<double> parseDouble(std::string_view text) {
+    return parseNumber<double>(text);
+}
 
 } // namespace mk::TextFormat

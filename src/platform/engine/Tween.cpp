@@ -17,7 +17,7 @@ using tween_detail::ValueDriver;
 namespace {
 
 class RotateDriver : public Driver {
-public:
+  public:
     RotateDriver(SceneObject* n, bool local, RotateMode mode, Vec3 euler, std::optional<Quat> quat, bool by)
         : n_(n), local_(local), mode_(mode), euler_(euler), quat_(quat), by_(by) {}
 
@@ -53,7 +53,7 @@ public:
             n_->setRotation(q);
     }
 
-private:
+  private:
     SceneObject* n_;
     bool local_;
     RotateMode mode_;
@@ -67,14 +67,15 @@ private:
 };
 
 class PathDriver : public Driver {
-public:
+  public:
     PathDriver(SceneObject* n, std::vector<Vec3> points, PathType type, bool local)
         : n_(n), points_(std::move(points)), type_(type), local_(local) {}
 
     void begin(State& s) override {
         Vec3 from = local_ ? n_->localPosition() : n_->position();
         std::vector<Vec3> all{from};
-        for (Vec3 p : points_) all.push_back(s.relative ? from + p : p);
+        for (Vec3 p : points_)
+            all.push_back(s.relative ? from + p : p);
         path_ = TweenPath(std::move(all), type_);
         next_ = 0;
         backward_ = false;
@@ -110,7 +111,7 @@ public:
             next_ = backward ? count - 2 : 1; // the turning point was reported by the previous pass
     }
 
-private:
+  private:
     SceneObject* n_;
     std::vector<Vec3> points_;
     PathType type_;
@@ -121,7 +122,7 @@ private:
 };
 
 class ShakeDriver : public Driver {
-public:
+  public:
     ShakeDriver(SceneObject* n, bool rotation, Vec3 strength, ShakeOptions o)
         : n_(n), rotation_(rotation), strength_(strength), options_(o) {}
 
@@ -139,7 +140,7 @@ public:
             n_->setLocalPosition(p0_ + off);
     }
 
-private:
+  private:
     SceneObject* n_;
     bool rotation_;
     Vec3 strength_;
@@ -150,7 +151,7 @@ private:
 };
 
 class PunchDriver : public Driver {
-public:
+  public:
     PunchDriver(SceneObject* n, Vec3 punch, int vibrato, float elasticity)
         : n_(n), punch_(punch), vibrato_(vibrato), elasticity_(elasticity) {}
 
@@ -160,7 +161,7 @@ public:
     }
     void apply(State&, float e) override { n_->setLocalScale(s0_ + track_.at(e)); }
 
-private:
+  private:
     SceneObject* n_;
     Vec3 punch_;
     int vibrato_;
@@ -170,7 +171,7 @@ private:
 };
 
 class CallDriver : public Driver {
-public:
+  public:
     void begin(State&) override {}
     void apply(State&, float) override {}
 };
@@ -264,19 +265,19 @@ Tween Tween::make(std::unique_ptr<Driver> driver, Ref<Object> target, float dura
 Tween Tween::move(Ref<SceneObject> target, Vec3 to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return valueOf<Vec3>(n, [n] { return n->position(); }, [n](Vec3 p) { n->setPosition(p); }, to, duration);
+    return valueOf<Vec3>(
+        n, [n] { return n->position(); }, [n](Vec3 p) { n->setPosition(p); }, to, duration);
 }
 
 Tween Tween::moveLocal(Ref<SceneObject> target, Vec3 to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return valueOf<Vec3>(n, [n] { return n->localPosition(); }, [n](Vec3 p) { n->setLocalPosition(p); }, to,
-                         duration);
+    return valueOf<Vec3>(
+        n, [n] { return n->localPosition(); }, [n](Vec3 p) { n->setLocalPosition(p); }, to, duration);
 }
 
 namespace {
-template <bool Local>
-Tween moveAxis(Ref<SceneObject> target, int axis, float to, float duration) {
+template <bool Local> Tween moveAxis(Ref<SceneObject> target, int axis, float to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
     auto get = [n, axis] {
@@ -295,10 +296,18 @@ Tween moveAxis(Ref<SceneObject> target, int axis, float to, float duration) {
 }
 } // namespace
 
-Tween Tween::moveX(Ref<SceneObject> t, float x, float d) { return moveAxis<false>(t, 0, x, d); }
-Tween Tween::moveY(Ref<SceneObject> t, float y, float d) { return moveAxis<false>(t, 1, y, d); }
-Tween Tween::moveLocalX(Ref<SceneObject> t, float x, float d) { return moveAxis<true>(t, 0, x, d); }
-Tween Tween::moveLocalY(Ref<SceneObject> t, float y, float d) { return moveAxis<true>(t, 1, y, d); }
+Tween Tween::moveX(Ref<SceneObject> t, float x, float d) {
+    return moveAxis<false>(t, 0, x, d);
+}
+Tween Tween::moveY(Ref<SceneObject> t, float y, float d) {
+    return moveAxis<false>(t, 1, y, d);
+}
+Tween Tween::moveLocalX(Ref<SceneObject> t, float x, float d) {
+    return moveAxis<true>(t, 0, x, d);
+}
+Tween Tween::moveLocalY(Ref<SceneObject> t, float y, float d) {
+    return moveAxis<true>(t, 1, y, d);
+}
 
 Tween Tween::rotate(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode) {
     SceneObject* n = target.get();
@@ -309,7 +318,8 @@ Tween Tween::rotate(Ref<SceneObject> target, Vec3 euler, float duration, RotateM
 Tween Tween::rotate(Ref<SceneObject> target, Quat to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, false, RotateMode::Fast, Vec3{}, to, false), target, duration);
+    return make(std::make_unique<RotateDriver>(n, false, RotateMode::Fast, Vec3{}, to, false), target,
+                duration);
 }
 
 Tween Tween::rotateLocal(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode) {
@@ -321,21 +331,23 @@ Tween Tween::rotateLocal(Ref<SceneObject> target, Vec3 euler, float duration, Ro
 Tween Tween::rotateBy(Ref<SceneObject> target, Vec3 by, float duration, bool local) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, local, RotateMode::Beyond360, by, std::nullopt, true), target,
-                duration);
+    return make(std::make_unique<RotateDriver>(n, local, RotateMode::Beyond360, by, std::nullopt, true),
+                target, duration);
 }
 
 Tween Tween::scale(Ref<SceneObject> target, Vec3 to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return valueOf<Vec3>(n, [n] { return n->localScale(); }, [n](Vec3 s) { n->setLocalScale(s); }, to, duration);
+    return valueOf<Vec3>(
+        n, [n] { return n->localScale(); }, [n](Vec3 s) { n->setLocalScale(s); }, to, duration);
 }
 
 Tween Tween::scale(Ref<SceneObject> target, float to, float duration) {
     return scale(target, Vec3{to, to, to}, duration);
 }
 
-Tween Tween::path(Ref<SceneObject> target, std::vector<Vec3> points, float duration, PathType type, bool local) {
+Tween Tween::path(Ref<SceneObject> target, std::vector<Vec3> points, float duration, PathType type,
+                  bool local) {
     SceneObject* n = target.get();
     if (!n) return {};
     return make(std::make_unique<PathDriver>(n, std::move(points), type, local), target, duration);

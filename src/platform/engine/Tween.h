@@ -53,7 +53,7 @@ struct State;
 
 // What a tween changes. begin() reads the start value; apply() sets the value for an eased progress.
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
     virtual void begin(State& state) = 0;
     virtual void apply(State& state, float eased) = 0;
@@ -63,20 +63,33 @@ public:
 
 bool isRelative(const State& state);
 
-inline float tweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 tweenLerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 tweenLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float tweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 tweenLerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 tweenLerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 inline Color tweenLerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-inline float tweenAdd(float a, float b) { return a + b; }
-inline Vec2 tweenAdd(Vec2 a, Vec2 b) { return a + b; }
-inline Vec3 tweenAdd(Vec3 a, Vec3 b) { return a + b; }
-inline Color tweenAdd(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline float tweenAdd(float a, float b) {
+    return a + b;
+}
+inline Vec2 tweenAdd(Vec2 a, Vec2 b) {
+    return a + b;
+}
+inline Vec3 tweenAdd(Vec3 a, Vec3 b) {
+    return a + b;
+}
+inline Color tweenAdd(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
-template <class T>
-class ValueDriver : public Driver {
-public:
+template <class T> class ValueDriver : public Driver {
+  public:
     ValueDriver(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), end_(end) {}
     void begin(State& s) override {
@@ -85,7 +98,7 @@ public:
     }
     void apply(State&, float e) override { set_(tweenLerp(from_, to_, e)); }
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     T end_, from_{}, to_{};
@@ -93,7 +106,7 @@ private:
 } // namespace tween_detail
 
 class Tween {
-public:
+  public:
     Tween() = default; // a handle to nothing
 
     // ---- the handle ----
@@ -105,7 +118,7 @@ public:
     void complete() { kill(true); }
 
     // Setters return the handle for chaining; on an ended tween they do nothing.
-    Tween& setDelay(float seconds);      // ignored once the tween has started
+    Tween& setDelay(float seconds); // ignored once the tween has started
     Tween& setEase(Ease ease);
     Tween& setLoops(int count, LoopType type = LoopType::Restart);
     Tween& setUnscaled(bool unscaled = true); // real time, not affected by the time scale
@@ -125,7 +138,8 @@ public:
     static Tween moveLocalX(Ref<SceneObject> target, float x, float duration);
     static Tween moveLocalY(Ref<SceneObject> target, float y, float duration);
     // World or local rotation to Euler degrees (z, then x, then y), or to a quaternion.
-    static Tween rotate(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween rotate(Ref<SceneObject> target, Vec3 euler, float duration,
+                        RotateMode mode = RotateMode::Fast);
     static Tween rotate(Ref<SceneObject> target, Quat to, float duration);
     static Tween rotateLocal(Ref<SceneObject> target, Vec3 euler, float duration,
                              RotateMode mode = RotateMode::Fast);
@@ -137,8 +151,10 @@ public:
     static Tween path(Ref<SceneObject> target, std::vector<Vec3> points, float duration,
                       PathType type = PathType::Linear, bool local = false);
     // Shakes of the local position (units) and local rotation (degrees per axis), back to the start.
-    static Tween shakePosition(Ref<SceneObject> target, float duration, Vec3 strength, ShakeOptions options = {});
-    static Tween shakeRotation(Ref<SceneObject> target, float duration, Vec3 strength, ShakeOptions options = {});
+    static Tween shakePosition(Ref<SceneObject> target, float duration, Vec3 strength,
+                               ShakeOptions options = {});
+    static Tween shakeRotation(Ref<SceneObject> target, float duration, Vec3 strength,
+                               ShakeOptions options = {});
     // Local scale pushed by punch and sprung back to the start: vibrato swings per second (at least 2),
     // each smaller; elasticity 0..1 is how far a swing goes back past the start.
     static Tween punchScale(Ref<SceneObject> target, Vec3 punch, float duration, int vibrato = 10,
@@ -151,15 +167,15 @@ public:
     static Tween to(Ref<Object> owner, std::type_identity_t<std::function<T()>> get,
                     std::type_identity_t<std::function<void(T)>> set, T end, float duration) {
         if (!owner) return {};
-        return make(std::make_unique<tween_detail::ValueDriver<T>>(std::move(get), std::move(set), end), owner,
-                    duration);
+        return make(std::make_unique<tween_detail::ValueDriver<T>>(std::move(get), std::move(set), end),
+                    owner, duration);
     }
     // A value tween bound to no object (its getter and setter must stay valid).
     template <class T>
     static Tween value(std::type_identity_t<std::function<T()>> get,
                        std::type_identity_t<std::function<void(T)>> set, T end, float duration) {
-        return make(std::make_unique<tween_detail::ValueDriver<T>>(std::move(get), std::move(set), end), nullptr,
-                    duration);
+        return make(std::make_unique<tween_detail::ValueDriver<T>>(std::move(get), std::move(set), end),
+                    nullptr, duration);
     }
 
     // ---- delayed calls and the whole manager ----
@@ -173,7 +189,7 @@ public:
     // Internal: a tween of a custom driver, tied to target (none: bound to nothing).
     static Tween make(std::unique_ptr<tween_detail::Driver> driver, Ref<Object> target, float duration);
 
-private:
+  private:
     explicit Tween(std::weak_ptr<tween_detail::State> s) : state_(std::move(s)) {}
     std::shared_ptr<tween_detail::State> live() const;
     std::weak_ptr<tween_detail::State> state_;

@@ -21,7 +21,9 @@ std::vector<Registration>& registry() {
 }
 } // namespace
 
-bool tween_detail::isRelative(const State& s) { return s.relative; }
+bool tween_detail::isRelative(const State& s) {
+    return s.relative;
+}
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
 
@@ -29,7 +31,8 @@ TweenManager* TweenManager::currentOrNull() {
     Engine* e = Engine::currentOrNull();
     if (!e) return nullptr;
     auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [](const Registration& g) { return g.manager.expired(); }), r.end());
+    r.erase(std::remove_if(r.begin(), r.end(), [](const Registration& g) { return g.manager.expired(); }),
+            r.end());
     for (auto& g : r)
         if (g.engine == e)
             if (auto m = g.manager.lock()) return m.get();

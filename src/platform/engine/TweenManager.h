@@ -42,7 +42,7 @@ struct State {
 } // namespace tween_detail
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Engine& engine);
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -64,7 +64,7 @@ public:
     // Raises the waypoint callback (drivers call this).
     static void waypoint(tween_detail::State& s, int index);
 
-private:
+  private:
     static void start(tween_detail::State& s);
     static void applyPass(tween_detail::State& s, int64_t pass, float t);
     static void finish(tween_detail::State& s);

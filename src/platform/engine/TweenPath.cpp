@@ -27,7 +27,8 @@ Vec3 TweenPath::segmentPoint(size_t s, float t) const {
     const Vec3& p0 = s > 0 ? points_[s - 1] : p1;
     const Vec3& p3 = s + 2 < points_.size() ? points_[s + 2] : p2;
     float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
            0.5f;
 }
 

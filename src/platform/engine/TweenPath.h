@@ -10,7 +10,7 @@ namespace mk {
 enum class PathType { Linear, Curved };
 
 class TweenPath {
-public:
+  public:
     static constexpr int kSamplesPerSegment = 10;
 
     TweenPath() = default;
@@ -25,7 +25,7 @@ public:
     // Fraction of the length at which point i lies.
     float pointFraction(size_t i) const;
 
-private:
+  private:
     Vec3 segmentPoint(size_t segment, float t) const;
 
     std::vector<Vec3> points_;

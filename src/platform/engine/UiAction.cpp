@@ -1,8 +1,8 @@
 #include "platform/engine/UiAction.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 
@@ -29,7 +29,8 @@ bool UiAction::invoke(const std::string& source) const {
 void FieldIO<UiAction>::read(const nlohmann::json& j, UiAction& v, FieldContext& ctx) {
     if (!j.is_object()) ctx.fail("expected {\"object\": path, \"operation\": name}");
     std::string base = ctx.where;
-    if (!j.contains("operation") || !j["operation"].is_string() || j["operation"].get<std::string>().empty()) {
+    if (!j.contains("operation") || !j["operation"].is_string() ||
+        j["operation"].get<std::string>().empty()) {
         ctx.where = base + ".operation";
         ctx.fail("expected an operation name");
     }

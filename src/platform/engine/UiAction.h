@@ -21,8 +21,7 @@ struct UiAction {
     bool invoke(const std::string& source) const;
 };
 
-template <>
-struct FieldIO<UiAction> {
+template <> struct FieldIO<UiAction> {
     static void read(const nlohmann::json& j, UiAction& v, FieldContext& ctx);
     static void remap(UiAction& v, const RemapFn& fn) { FieldIO<Ref<SceneObject>>::remap(v.object, fn); }
 };

@@ -3,9 +3,9 @@
 
 #include "platform/net/SocketIoClient.h"
 
-#include "platform/storage/Log.h"
 #include "platform/net/SocketIoPacket.h"
 #include "platform/net/SocketIoUrl.h"
+#include "platform/storage/Log.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

@@ -10,7 +10,9 @@
 namespace mk {
 namespace {
 constexpr int kChannels = 32;
-int mixVolume(float v) { return int(std::lround(std::fmax(0.0f, std::fmin(1.0f, v)) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return int(std::lround(std::fmax(0.0f, std::fmin(1.0f, v)) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 bool SdlAudio::install() {
@@ -43,7 +45,9 @@ Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
     auto it = chunks_.find(clip.file);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(clip.file.string().c_str());
-    if (!c) Log::warning("cannot play clip \"" + clip.path + "\" (" + clip.file.string() + "): " + Mix_GetError());
+    if (!c)
+        Log::warning("cannot play clip \"" + clip.path + "\" (" + clip.file.string() +
+                     "): " + Mix_GetError());
     chunks_[clip.file] = c;
     return c;
 }
@@ -56,7 +60,8 @@ int SdlAudio::channelOf(Voice voice) const {
     return ch;
 }
 
-AudioBackend::Voice SdlAudio::play(const AudioClipPtr& clip, float volume, bool loop, bool, const std::string& tag) {
+AudioBackend::Voice SdlAudio::play(const AudioClipPtr& clip, float volume, bool loop, bool,
+                                   const std::string& tag) {
     if (!clip) return 0;
     Mix_Chunk* c = chunk(*clip);
     if (!c) return 0;

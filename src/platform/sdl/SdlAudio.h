@@ -15,20 +15,21 @@ struct Mix_Chunk;
 namespace mk {
 
 class SdlAudio : public AudioBackend {
-public:
+  public:
     ~SdlAudio() override;
 
     // Opens the audio device and makes an SdlAudio the current backend. Without a device (or when
     // the mixer cannot open it) a warning is logged and the silent backend stays; returns false.
     static bool install();
 
-    Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot, const std::string& tag) override;
+    Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot,
+               const std::string& tag) override;
     void stop(Voice voice) override;
     bool isPlaying(Voice voice) const override;
     void setVolume(Voice voice, float volume) override;
     void setLoop(Voice voice, bool loop) override;
 
-private:
+  private:
     SdlAudio() = default;
     Mix_Chunk* chunk(const AudioClip& clip);
     int channelOf(Voice voice) const;

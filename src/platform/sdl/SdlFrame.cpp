@@ -59,11 +59,21 @@ bool SdlFrame::render(Engine& engine) {
     return true;
 }
 
-bool SdlFrame::hasFrame() const { return impl_->drawn; }
-int SdlFrame::width() const { return impl_->surface ? impl_->surface->w : 0; }
-int SdlFrame::height() const { return impl_->surface ? impl_->surface->h : 0; }
-SDL_Surface* SdlFrame::surface() const { return impl_->drawn ? impl_->surface : nullptr; }
-const std::string& SdlFrame::lastError() const { return impl_->error; }
+bool SdlFrame::hasFrame() const {
+    return impl_->drawn;
+}
+int SdlFrame::width() const {
+    return impl_->surface ? impl_->surface->w : 0;
+}
+int SdlFrame::height() const {
+    return impl_->surface ? impl_->surface->h : 0;
+}
+SDL_Surface* SdlFrame::surface() const {
+    return impl_->drawn ? impl_->surface : nullptr;
+}
+const std::string& SdlFrame::lastError() const {
+    return impl_->error;
+}
 
 std::string SdlFrame::savePng(const std::string& path) const {
     if (!impl_->drawn) return "no frame has been drawn";
@@ -82,7 +92,8 @@ std::string SdlFrame::pixel(int x, int y, int rgba[4]) const {
         return "pixel [" + std::to_string(x) + ", " + std::to_string(y) + "] is outside the " +
                std::to_string(d.surface->w) + "x" + std::to_string(d.surface->h) + " screen";
     SDL_LockSurface(d.surface);
-    const auto* p = static_cast<const uint8_t*>(d.surface->pixels) + size_t(y) * size_t(d.surface->pitch) + size_t(x) * 4;
+    const auto* p =
+        static_cast<const uint8_t*>(d.surface->pixels) + size_t(y) * size_t(d.surface->pitch) + size_t(x) * 4;
     Uint32 v;
     std::memcpy(&v, p, 4);
     SDL_UnlockSurface(d.surface);

@@ -12,7 +12,7 @@ namespace mk {
 class Engine;
 
 class SdlFrame {
-public:
+  public:
     SdlFrame();
     ~SdlFrame();
     SdlFrame(const SdlFrame&) = delete;
@@ -34,7 +34,7 @@ public:
     // Makes the driver's `screenshot` and `pixel` draw with a frame of this engine.
     static void installDriverHooks(Engine& engine);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

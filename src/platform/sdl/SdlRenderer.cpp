@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/views/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/storage/Log.h"
+#include "platform/views/Button.h"
 #include "platform/views/ScratchMask.h"
 #include "platform/views/SkeletonView.h"
 #include "platform/views/Slider.h"
@@ -23,11 +23,17 @@ namespace {
 
 enum Kind { kSprite = 0, kSkeleton = 1, kScratch = 2 };
 
-Uint8 byte(float v) { return Uint8(std::lround(clamp01(v) * 255.0f)); }
+Uint8 byte(float v) {
+    return Uint8(std::lround(clamp01(v) * 255.0f));
+}
 
-SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // The rectangle of a sprite of `size` around its pivot, in local units.
 void pivotRect(Vec2 size, Vec2 pivot, Vec2& lo, Vec2& hi) {
@@ -89,7 +95,8 @@ void SdlRenderer::collect(SceneObject* node, int group, int& seq) {
         for (auto* m : node->getComponents<SpriteMask>())
             if (m->enabled() && m->sprite) masks_.push_back(m);
     }
-    for (const auto& ch : node->children()) collect(ch.get(), group, seq);
+    for (const auto& ch : node->children())
+        collect(ch.get(), group, seq);
 }
 
 void SdlRenderer::render(Engine& engine, int width, int height) {
@@ -98,11 +105,14 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
     world_.clear();
     canvases_.clear();
     masks_.clear();
-    for (auto& [k, s] : scratch_) s.seen = false;
+    for (auto& [k, s] : scratch_)
+        s.seen = false;
 
     int seq = 0;
-    for (const auto& r : engine.sceneRoots()) collect(r.get(), -1, seq);
-    for (const auto& r : engine.persistentRoots()) collect(r.get(), -1, seq);
+    for (const auto& r : engine.sceneRoots())
+        collect(r.get(), -1, seq);
+    for (const auto& r : engine.persistentRoots())
+        collect(r.get(), -1, seq);
 
     const Camera* cam = Camera::main();
     SDL_Color bg = cam ? sdlColor(cam->background) : SDL_Color{0, 0, 0, 255};
@@ -117,7 +127,8 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
     size_t ci = 0;
-    for (; ci < canvases_.size() && canvases_[ci].canvas->background; ++ci) drawCanvas(canvases_[ci]);
+    for (; ci < canvases_.size() && canvases_[ci].canvas->background; ++ci)
+        drawCanvas(canvases_[ci]);
 
     if (cam) {
         ScreenMap map{cam, float(height)};
@@ -125,18 +136,21 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
             return a.order != b.order ? a.order < b.order : a.seq < b.seq;
         });
         for (size_t i = 0; i < world_.size();) {
-            if (world_[i].mask == 0 || (masks_.empty() && world_[i].mask == int(MaskInteraction::VisibleOutsideMask))) {
+            if (world_[i].mask == 0 ||
+                (masks_.empty() && world_[i].mask == int(MaskInteraction::VisibleOutsideMask))) {
                 drawWorldItem(world_[i], map);
                 ++i;
                 continue;
             }
             size_t j = i + 1;
-            while (j < world_.size() && world_[j].mask == world_[i].mask) ++j;
+            while (j < world_.size() && world_[j].mask == world_[i].mask)
+                ++j;
             if (!masks_.empty()) drawMaskedRun(world_, i, j, map);
             i = j; // inside-mask renderers with no mask anywhere are hidden
         }
     }
-    for (; ci < canvases_.size(); ++ci) drawCanvas(canvases_[ci]);
+    for (; ci < canvases_.size(); ++ci)
+        drawCanvas(canvases_[ci]);
 
     for (auto it = scratch_.begin(); it != scratch_.end();) {
         if (!it->second.seen) {
@@ -149,8 +163,8 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
     textures_.endFrame();
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1, const Mat4& m,
-                       const ScreenMap& map, Color color) {
+void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1,
+                       const Mat4& m, const ScreenMap& map, Color color) {
     if (hi.x - lo.x == 0 || hi.y - lo.y == 0) return;
     SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
@@ -172,7 +186,8 @@ void SdlRenderer::sliced(SDL_Texture* tex, const Sprite& sprite, Vec2 lo, Vec2 h
                          const ScreenMap& map, Color color) {
     float W = float(std::max(sprite.width, 1)), H = float(std::max(sprite.height, 1));
     float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100;
-    float L = sprite.border[0] / ppu, B = sprite.border[1] / ppu, R = sprite.border[2] / ppu, T = sprite.border[3] / ppu;
+    float L = sprite.border[0] / ppu, B = sprite.border[1] / ppu, R = sprite.border[2] / ppu,
+          T = sprite.border[3] / ppu;
     float w = hi.x - lo.x, h = hi.y - lo.y;
     // Borders wider than the drawn size shrink together.
     if (L + R > std::fabs(w) && L + R > 0) {
@@ -191,7 +206,8 @@ void SdlRenderer::sliced(SDL_Texture* tex, const Sprite& sprite, Vec2 lo, Vec2 h
     const float ts[4] = {0, sprite.border[1] / H, 1 - sprite.border[3] / H, 1};
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi)
-            quad(tex, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, ss[xi], ts[yi], ss[xi + 1], ts[yi + 1], m, map, color);
+            quad(tex, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, ss[xi], ts[yi], ss[xi + 1], ts[yi + 1], m,
+                 map, color);
 }
 
 void SdlRenderer::drawWorldItem(const WorldItem& item, const ScreenMap& map) {
@@ -261,7 +277,7 @@ void SdlRenderer::drawScratch(ScratchMask& scratch, const ScreenMap& map) {
         const auto* sp = static_cast<const uint8_t*>(src->pixels);
         const auto& mask = scratch.maskBytes();
         for (int ty = 0; ty < rh; ++ty) {
-            int texRow = h - r.y1 + ty;         // top row of the rectangle first
+            int texRow = h - r.y1 + ty; // top row of the rectangle first
             int maskRow = h - 1 - texRow;
             int srcRow = std::min(src->h - 1, texRow * src->h / h);
             for (int x = 0; x < rw; ++x) {
@@ -289,8 +305,10 @@ bool SdlRenderer::ensureLayer() {
     if (layerTarget_ && layerW_ == width_ && layerH_ == height_) return true;
     if (layerTarget_) SDL_DestroyTexture(layerTarget_);
     if (layerOut_) SDL_DestroyTexture(layerOut_);
-    layerTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
-    layerOut_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    layerTarget_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    layerOut_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!layerTarget_ || !layerOut_) {
         Log::warning(std::string("masked sprites are not drawn: ") + SDL_GetError());
         if (layerTarget_) SDL_DestroyTexture(layerTarget_);
@@ -330,8 +348,10 @@ bool SdlRenderer::itemBounds(const WorldItem& item, const ScreenMap& map, SDL_Re
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
-    int ix0 = std::clamp(int(std::floor(x0)) - 1, 0, width_), iy0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
-    int ix1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_), iy1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
+    int ix0 = std::clamp(int(std::floor(x0)) - 1, 0, width_),
+        iy0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
+    int ix1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_),
+        iy1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
     if (ix1 <= ix0 || iy1 <= iy0) return false;
     out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
     return true;
@@ -341,7 +361,8 @@ void SdlRenderer::readLayer(const SDL_Rect& r) {
     SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, layerPixels_.data(), r.w * 4);
 }
 
-void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begin, size_t end, const ScreenMap& map) {
+void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begin, size_t end,
+                                const ScreenMap& map) {
     // Only the screen rectangle the run covers is read back and cut.
     SDL_Rect box{0, 0, 0, 0};
     bool any = false;
@@ -375,12 +396,14 @@ void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begi
     readLayer(box);
     coverage_.resize(n);
     const float limit = clamp01(cutoff) * 255.0f;
-    for (size_t i = 0; i < n; ++i) coverage_[i] = float(layerPixels_[i * 4 + 3]) > limit ? 1 : 0;
+    for (size_t i = 0; i < n; ++i)
+        coverage_[i] = float(layerPixels_[i * 4 + 3]) > limit ? 1 : 0;
 
     // The run's sprites alone, then cut by the coverage.
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (size_t i = begin; i < end; ++i) drawWorldItem(items[i], map);
+    for (size_t i = begin; i < end; ++i)
+        drawWorldItem(items[i], map);
     readLayer(box);
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool inside = items[begin].mask == int(MaskInteraction::VisibleInsideMask);
@@ -394,7 +417,8 @@ void SdlRenderer::drawMaskedRun(const std::vector<WorldItem>& items, size_t begi
         // Blending onto a clear layer left the colours multiplied by alpha; undo that so the
         // layer blends onto the frame like the sprites themselves.
         if (p[3] < 255)
-            for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::min(255u, unsigned(p[k]) * 255u / p[3]));
+            for (int k = 0; k < 3; ++k)
+                p[k] = uint8_t(std::min(255u, unsigned(p[k]) * 255u / p[3]));
     }
     SDL_UpdateTexture(layerOut_, &box, layerPixels_.data(), box.w * 4);
     SDL_RenderCopy(renderer_, layerOut_, &box, &box);
@@ -431,7 +455,8 @@ void SdlRenderer::drawCanvas(const CanvasGroup& group) {
             // A slider without images of its own: a track, its filled part and a handle.
             float mid = (lo.y + hi.y) * 0.5f, half = (hi.y - lo.y) * 0.2f;
             float x = lo.x + (hi.x - lo.x) * clamp01(s->normalizedValue());
-            quad(nullptr, {lo.x, mid - half}, {hi.x, mid + half}, 0, 0, 1, 1, m, map, {0.55f, 0.55f, 0.6f, 1});
+            quad(nullptr, {lo.x, mid - half}, {hi.x, mid + half}, 0, 0, 1, 1, m, map,
+                 {0.55f, 0.55f, 0.6f, 1});
             quad(nullptr, {lo.x, mid - half}, {x, mid + half}, 0, 0, 1, 1, m, map, {0.95f, 0.55f, 0.7f, 1});
             float hw = (hi.y - lo.y) * 0.5f;
             quad(nullptr, {x - hw * 0.5f, lo.y}, {x + hw * 0.5f, hi.y}, 0, 0, 1, 1, m, map, {1, 1, 1, 1});

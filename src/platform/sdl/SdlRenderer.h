@@ -26,7 +26,7 @@ class ScratchMask;
 class SpriteMask;
 
 class SdlRenderer {
-public:
+  public:
     // The renderer is not owned; it must outlive this object.
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
@@ -44,7 +44,7 @@ public:
         Vec2 operator()(Vec3 p) const;
     };
 
-private:
+  private:
     struct WorldItem {
         int order = 0;
         int seq = 0;

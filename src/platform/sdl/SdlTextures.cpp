@@ -7,7 +7,8 @@
 namespace mk {
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (!TTF_WasInit() && TTF_Init() != 0) Log::warning(std::string("text drawing is off: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        Log::warning(std::string("text drawing is off: ") + TTF_GetError());
 }
 
 SdlTextures::~SdlTextures() {
@@ -17,7 +18,8 @@ SdlTextures::~SdlTextures() {
     }
     for (auto& [key, entry] : texts_)
         if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fonts_)
+        TTF_CloseFont(f);
 }
 
 SdlTextures::Image& SdlTextures::image(const Sprite& sprite) {
@@ -26,7 +28,8 @@ SdlTextures::Image& SdlTextures::image(const Sprite& sprite) {
     SDL_Surface* loaded = IMG_Load(sprite.file.string().c_str());
     if (!loaded) {
         img.failed = true;
-        Log::warning("cannot draw sprite \"" + sprite.path + "\" (" + sprite.file.string() + "): " + IMG_GetError());
+        Log::warning("cannot draw sprite \"" + sprite.path + "\" (" + sprite.file.string() +
+                     "): " + IMG_GetError());
         return img;
     }
     img.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -46,9 +49,13 @@ SdlTextures::Image& SdlTextures::image(const Sprite& sprite) {
     return img;
 }
 
-SDL_Texture* SdlTextures::sprite(const Sprite& sprite) { return image(sprite).texture; }
+SDL_Texture* SdlTextures::sprite(const Sprite& sprite) {
+    return image(sprite).texture;
+}
 
-SDL_Surface* SdlTextures::pixels(const Sprite& sprite) { return image(sprite).surface; }
+SDL_Surface* SdlTextures::pixels(const Sprite& sprite) {
+    return image(sprite).surface;
+}
 
 TTF_Font* SdlTextures::font(int pixelSize) {
     if (fontFailed_ || !TTF_WasInit()) return nullptr;
@@ -75,12 +82,13 @@ SdlTextures::Text SdlTextures::text(const std::string& text, int pixelSize, int 
     }
     TextEntry entry;
     if (TTF_Font* f = font(pixelSize)) {
-        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                 : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        SDL_Surface* s = wrapWidth > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrapWidth))
+                             : TTF_RenderUTF8_Blended(f, text.c_str(), white);
         if (s) {
             entry.text.texture = SDL_CreateTextureFromSurface(renderer_, s);
             entry.text.width = s->w;

@@ -16,7 +16,7 @@
 namespace mk {
 
 class SdlTextures {
-public:
+  public:
     static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     explicit SdlTextures(SDL_Renderer* renderer);
@@ -39,7 +39,7 @@ public:
     // Releases text textures not used since the previous endFrame().
     void endFrame();
 
-private:
+  private:
     struct Image {
         SDL_Surface* surface = nullptr;
         SDL_Texture* texture = nullptr;

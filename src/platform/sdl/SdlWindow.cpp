@@ -9,12 +9,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/views/AudioBackend.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/Pointer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/storage/Log.h"
+#include "platform/views/AudioBackend.h"
 
 namespace mk {
 namespace {
@@ -33,8 +33,8 @@ std::string screenshotName() {
     std::tm tm{};
     localtime_r(&t, &tm);
     std::ostringstream s;
-    s << "screenshot-" << std::put_time(&tm, "%Y%m%d-%H%M%S") << "-" << std::setw(3) << std::setfill('0') << ms
-      << ".png";
+    s << "screenshot-" << std::put_time(&tm, "%Y%m%d-%H%M%S") << "-" << std::setw(3) << std::setfill('0')
+      << ms << ".png";
     return s.str();
 }
 
@@ -54,7 +54,8 @@ struct Window {
         if (!frame) return;
         if (!texture || texW != frame->w || texH != frame->h) {
             if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                        frame->w, frame->h);
             texW = frame->w;
             texH = frame->h;
         }
@@ -69,7 +70,8 @@ struct Window {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+        if (shot &&
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
             IMG_SavePNG(shot, path.c_str()) == 0)
             Log::debug("Screenshot saved to " + path);
         else
@@ -80,7 +82,9 @@ struct Window {
 
 } // namespace
 
-void SdlWindow::setBackHandler(std::function<bool()> handler) { backHandler() = std::move(handler); }
+void SdlWindow::setBackHandler(std::function<bool()> handler) {
+    backHandler() = std::move(handler);
+}
 
 int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     // Touch screens feed the pointer through their finger events only.
@@ -94,13 +98,14 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     int rc = 0;
     {
         Window win;
-        win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                      o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!win.window) {
             Log::error(std::string("cannot open the window: ") + SDL_GetError());
             rc = 1;
         } else {
-            win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            win.renderer =
+                SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
             if (!win.renderer) {
                 Log::error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -140,7 +145,8 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                             if (!wentBack) running = false;
                         }
                         if (ev.key.keysym.sym == SDLK_F12) {
-                            std::filesystem::path dir = o.dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.dataDir);
+                            std::filesystem::path dir = o.dataDir.empty() ? std::filesystem::path(".")
+                                                                          : std::filesystem::path(o.dataDir);
                             saveScreenshot((dir / screenshotName()).string());
                         }
                         break;
@@ -160,22 +166,27 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         if (!fingerDown) {
                             fingerDown = true;
                             finger = ev.tfinger.fingerId;
-                            ptr.push(PointerInput::Action::Down, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Down,
+                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
                         }
                         break;
                     case SDL_FINGERMOTION:
                         if (fingerDown && ev.tfinger.fingerId == finger)
-                            ptr.push(PointerInput::Action::Move, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Move,
+                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
                         break;
                     case SDL_FINGERUP:
                         if (fingerDown && ev.tfinger.fingerId == finger) {
                             fingerDown = false;
-                            ptr.push(PointerInput::Action::Up, {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Up,
+                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
                         }
                         break;
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.sendApplicationFocus(true); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine.sendApplicationFocus(true);
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             // A press the window will not see end is released where it was.
                             if (fingerDown || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) ||
@@ -184,9 +195,14 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                             fingerDown = false;
                             engine.sendApplicationFocus(false);
                             break;
-                        case SDL_WINDOWEVENT_MINIMIZED: engine.sendApplicationPause(true); break;
-                        case SDL_WINDOWEVENT_RESTORED: engine.sendApplicationPause(false); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            engine.sendApplicationPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            engine.sendApplicationPause(false);
+                            break;
+                        default:
+                            break;
                         }
                         break;
                     default:
@@ -202,9 +218,11 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 double dt = double(now - last) / double(freq);
                 last = now;
                 engine.frame(dt);
-                bool shootNow = o.screenshotAfter >= 0 &&
-                                double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;
-                if (frame.render(engine)) win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
+                bool shootNow =
+                    o.screenshotAfter >= 0 &&
+                    double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;
+                if (frame.render(engine))
+                    win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
                 if (shootNow) running = false;
                 // Pace to 60 Hz when vsync did not already wait.
                 double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);

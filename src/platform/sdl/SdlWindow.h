@@ -15,13 +15,13 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Makeover";
-    std::string dataDir;           // where F12 screenshots go
-    double screenshotAfter = -1;   // >= 0: save a screenshot after this many seconds, then quit
+    std::string dataDir;         // where F12 screenshots go
+    double screenshotAfter = -1; // >= 0: save a screenshot after this many seconds, then quit
     std::string screenshotPath;
 };
 
 class SdlWindow {
-public:
+  public:
     // Runs until the window is closed or Esc is pressed; returns the process exit code.
     static int run(Engine& engine, const WindowOptions& options);
     // What Esc does first: a handler returning true has gone back (the window stays open); without

@@ -6,7 +6,7 @@
 namespace mk {
 
 class Accelerometer {
-public:
+  public:
     static Vec3 acceleration();
     static void set(Vec3 value);
 };

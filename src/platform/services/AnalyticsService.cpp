@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/RealtimeTimers.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/storage/Log.h"
 #include "platform/storage/Settings.h"
 
 namespace mk {

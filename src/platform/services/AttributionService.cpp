@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/Log.h"
 #include "platform/services/OutsideEvents.h"
+#include "platform/storage/Log.h"
 
 namespace mk {
 namespace {

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/RealtimeTimers.h"
-#include "platform/storage/Settings.h"
+#include "platform/services/OutsideEvents.h"
 #include "platform/services/SimulatedAd.h"
+#include "platform/storage/Log.h"
+#include "platform/storage/Settings.h"
 
 namespace mk {
 namespace {

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/RealtimeTimers.h"
-#include "platform/storage/Settings.h"
+#include "platform/services/OutsideEvents.h"
 #include "platform/services/SimulatedAd.h"
+#include "platform/storage/Settings.h"
 
 namespace mk {
 namespace {

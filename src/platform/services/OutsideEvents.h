@@ -10,7 +10,7 @@
 namespace mk {
 
 class OutsideEvents {
-public:
+  public:
     static void record(nlohmann::json event);
     static std::vector<nlohmann::json> all();
     static void clear();

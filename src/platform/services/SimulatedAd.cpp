@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/RealtimeTimers.h"
+#include "platform/services/OutsideEvents.h"
 
 namespace mk {
 namespace {

@@ -6,7 +6,7 @@
 namespace mk {
 
 class Vibration {
-public:
+  public:
     enum class Kind { Short, MediumHaptic };
 
     static void request(Kind kind);

@@ -14,13 +14,20 @@ nlohmann::json driverPrefs(const nlohmann::json& cmd) {
         if (!type) return {{"ok", true}, {"exists", false}};
         nlohmann::json value;
         switch (*type) {
-        case PrefType::String: value = store.getString(key); break;
-        case PrefType::Int: value = store.getInt(key); break;
-        case PrefType::Float: value = store.getFloat(key); break;
+        case PrefType::String:
+            value = store.getString(key);
+            break;
+        case PrefType::Int:
+            value = store.getInt(key);
+            break;
+        case PrefType::Float:
+            value = store.getFloat(key);
+            break;
         }
         return {{"ok", true}, {"exists", true}, {"type", prefTypeName(*type)}, {"value", value}};
     }
-    if (!cmd.contains("type") || !cmd["type"].is_string()) return fail("missing field \"type\" (string, int or float)");
+    if (!cmd.contains("type") || !cmd["type"].is_string())
+        return fail("missing field \"type\" (string, int or float)");
     auto type = prefTypeFromName(cmd["type"].get<std::string>());
     if (!type) return fail("field \"type\" must be \"string\", \"int\" or \"float\"");
     if (!cmd.contains("value")) return fail("missing field \"value\"");

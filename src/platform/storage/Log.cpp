@@ -36,9 +36,12 @@ LogState& state() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    default: return spdlog::level::debug;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    default:
+        return spdlog::level::debug;
     }
 }
 
@@ -46,15 +49,24 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    default: return "debug";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    default:
+        return "debug";
     }
 }
 
-void Log::debug(std::string_view text) { write(LogLevel::Debug, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();

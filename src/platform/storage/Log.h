@@ -21,7 +21,7 @@ struct LogLine {
 const char* logLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     static void debug(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

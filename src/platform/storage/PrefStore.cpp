@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
-const char* kCreate = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "PRAGMA user_version=1;";
+const char* kCreate =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA user_version=1;";
 
 std::mutex gCurrentMutex;
 std::unique_ptr<PrefStore> gCurrent;
@@ -49,7 +50,8 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, std::string& reas
     return ok;
 }
 
-bool queryColumn(sqlite3* db, const char* sql, int column, std::vector<std::string>& out, std::string& reason) {
+bool queryColumn(sqlite3* db, const char* sql, int column, std::vector<std::string>& out,
+                 std::string& reason) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         reason = sqlite3_errmsg(db);
@@ -60,8 +62,7 @@ bool queryColumn(sqlite3* db, const char* sql, int column, std::vector<std::stri
         const unsigned char* text = sqlite3_column_text(st, column);
         out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     }
-    if (rc != SQLITE_DONE)
-        reason = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     return rc == SQLITE_DONE;
 }
@@ -81,12 +82,9 @@ const char* prefTypeName(PrefType type) {
 }
 
 std::optional<PrefType> prefTypeFromName(std::string_view name) {
-    if (name == "string")
-        return PrefType::String;
-    if (name == "int")
-        return PrefType::Int;
-    if (name == "float")
-        return PrefType::Float;
+    if (name == "string") return PrefType::String;
+    if (name == "int") return PrefType::Int;
+    if (name == "float") return PrefType::Float;
     return std::nullopt;
 }
 
@@ -105,7 +103,7 @@ struct PrefStore::Statements {
 
 // Resets a prepared statement and clears its bindings when the scope ends.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* st) : st_(st) {}
     ~StatementUse() {
         sqlite3_reset(st_);
@@ -114,7 +112,7 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* st_;
 };
 
@@ -131,12 +129,13 @@ PrefStore::PrefStore(const std::string& path) : path_(path) {
     openFile(path);
 }
 
-PrefStore::~PrefStore() { closeConnection(); }
+PrefStore::~PrefStore() {
+    closeConnection();
+}
 
 void PrefStore::closeConnection() {
     st_.reset();
-    if (db_)
-        sqlite3_close_v2(db_);
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -224,7 +223,8 @@ bool PrefStore::prepare(std::string& reason) {
         {&st_->keys, "SELECT key FROM kv ORDER BY key"},
     };
     for (const Item& item : items) {
-        if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.slot, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.slot, nullptr) !=
+            SQLITE_OK) {
             reason = sqlite3_errmsg(db_);
             return false;
         }
@@ -239,12 +239,12 @@ void PrefStore::openFile(const std::string& path) {
     if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
         fs::create_directories(file.parent_path(), ec);
         if (ec)
-            Log::error("PrefStore: cannot create the folder " + file.parent_path().string() + ": " + ec.message());
+            Log::error("PrefStore: cannot create the folder " + file.parent_path().string() + ": " +
+                       ec.message());
     }
     const bool existed = fs::exists(file, ec);
     std::string reason;
-    if (openConnection(path, reason))
-        return;
+    if (openConnection(path, reason)) return;
 
     if (existed) {
         std::string target = path + ".damaged-" + utcStamp();
@@ -261,18 +261,17 @@ void PrefStore::openFile(const std::string& path) {
             return;
         }
         for (const char* side : {"-wal", "-shm"}) {
-            if (fs::exists(path + side, ec))
-                fs::rename(path + side, candidate + side, ec);
+            if (fs::exists(path + side, ec)) fs::rename(path + side, candidate + side, ec);
         }
         setAside_ = candidate;
         Log::error("PrefStore: " + path + " is damaged (" + reason + "); moved to " + candidate +
                    "; starting with empty preferences");
         std::string again;
-        if (openConnection(path, again))
-            return;
+        if (openConnection(path, again)) return;
         reason = again;
     }
-    Log::error("PrefStore: cannot open " + path + " (" + reason + "); preferences are kept in memory for this run");
+    Log::error("PrefStore: cannot open " + path + " (" + reason +
+               "); preferences are kept in memory for this run");
     inMemory_ = true;
     std::string memReason;
     openConnection(kInMemory, memReason);
@@ -304,51 +303,48 @@ std::filesystem::path PrefStore::defaultPath() {
 }
 
 void PrefStore::report(std::string_view what, std::string_view key) const {
-    Log::error("PrefStore: " + std::string(what) + " '" + std::string(key) + "' in " + path_ + " failed: " +
-               (db_ ? sqlite3_errmsg(db_) : "no database"));
+    Log::error("PrefStore: " + std::string(what) + " '" + std::string(key) + "' in " + path_ +
+               " failed: " + (db_ ? sqlite3_errmsg(db_) : "no database"));
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return typeOf(key).has_value(); }
+bool PrefStore::hasKey(std::string_view key) const {
+    return typeOf(key).has_value();
+}
 
 std::optional<PrefType> PrefStore::typeOf(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return std::nullopt;
+    if (!st_) return std::nullopt;
     StatementUse use(st_->get);
     sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st_->get);
     if (rc == SQLITE_ROW) {
         int type = sqlite3_column_int(st_->get, 0);
-        if (type >= 0 && type <= 2)
-            return static_cast<PrefType>(type);
+        if (type >= 0 && type <= 2) return static_cast<PrefType>(type);
         return std::nullopt;
     }
-    if (rc != SQLITE_DONE)
-        report("reading", key);
+    if (rc != SQLITE_DONE) report("reading", key);
     return std::nullopt;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return std::string(defaultValue);
+    if (!st_) return std::string(defaultValue);
     StatementUse use(st_->get);
     sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st_->get);
     if (rc == SQLITE_ROW && sqlite3_column_int(st_->get, 0) == static_cast<int>(PrefType::String)) {
         const unsigned char* text = sqlite3_column_text(st_->get, 1);
         int n = sqlite3_column_bytes(st_->get, 1);
-        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)) : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n))
+                    : std::string();
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        report("reading", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
     return std::string(defaultValue);
 }
 
 int32_t PrefStore::getInt(std::string_view key, int32_t defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return defaultValue;
+    if (!st_) return defaultValue;
     StatementUse use(st_->get);
     sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st_->get);
@@ -358,22 +354,19 @@ int32_t PrefStore::getInt(std::string_view key, int32_t defaultValue) const {
             return static_cast<int32_t>(v);
         return defaultValue;
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        report("reading", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
     return defaultValue;
 }
 
 float PrefStore::getFloat(std::string_view key, float defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return defaultValue;
+    if (!st_) return defaultValue;
     StatementUse use(st_->get);
     sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st_->get);
     if (rc == SQLITE_ROW && sqlite3_column_int(st_->get, 0) == static_cast<int>(PrefType::Float))
         return static_cast<float>(sqlite3_column_double(st_->get, 1));
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        report("reading", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
     return defaultValue;
 }
 
@@ -409,13 +402,16 @@ bool PrefStore::write(std::string_view key, PrefType type, const void* value) {
 bool PrefStore::setString(std::string_view key, std::string_view value) {
     return write(key, PrefType::String, &value);
 }
-bool PrefStore::setInt(std::string_view key, int32_t value) { return write(key, PrefType::Int, &value); }
-bool PrefStore::setFloat(std::string_view key, float value) { return write(key, PrefType::Float, &value); }
+bool PrefStore::setInt(std::string_view key, int32_t value) {
+    return write(key, PrefType::Int, &value);
+}
+bool PrefStore::setFloat(std::string_view key, float value) {
+    return write(key, PrefType::Float, &value);
+}
 
 bool PrefStore::deleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return false;
+    if (!st_) return false;
     StatementUse use(st_->del);
     sqlite3_bind_text(st_->del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st_->del) != SQLITE_DONE) {
@@ -427,8 +423,7 @@ bool PrefStore::deleteKey(std::string_view key) {
 
 bool PrefStore::deleteAll() {
     std::lock_guard lock(mutex_);
-    if (!st_)
-        return false;
+    if (!st_) return false;
     StatementUse use(st_->delAll);
     if (sqlite3_step(st_->delAll) != SQLITE_DONE) {
         report("deleting", "*");
@@ -440,8 +435,7 @@ bool PrefStore::deleteAll() {
 std::vector<std::string> PrefStore::keys() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    if (!st_)
-        return out;
+    if (!st_) return out;
     StatementUse use(st_->keys);
     int rc;
     while ((rc = sqlite3_step(st_->keys)) == SQLITE_ROW) {
@@ -449,8 +443,7 @@ std::vector<std::string> PrefStore::keys() const {
         int n = sqlite3_column_bytes(st_->keys, 0);
         out.emplace_back(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
     }
-    if (rc != SQLITE_DONE)
-        report("listing", "*");
+    if (rc != SQLITE_DONE) report("listing", "*");
     return out;
 }
 

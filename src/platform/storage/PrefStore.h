@@ -31,7 +31,7 @@ const char* prefTypeName(PrefType type);
 std::optional<PrefType> prefTypeFromName(std::string_view name);
 
 class PrefStore {
-public:
+  public:
     // Pass this as the path for a store that lives in memory only.
     static constexpr const char* kInMemory = ":memory:";
 
@@ -82,7 +82,7 @@ public:
     // All keys, sorted (byte order).
     std::vector<std::string> keys() const;
 
-private:
+  private:
     struct Statements;
     void openFile(const std::string& path);
     bool openConnection(const std::string& target, std::string& reason);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mk {
@@ -38,9 +38,9 @@ std::vector<std::string_view> splitDots(std::string_view key) {
     size_t start = 0;
     while (true) {
         size_t dot = key.find('.', start);
-        parts.push_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos)
-            break;
+        parts.push_back(
+            key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
     return parts;
@@ -52,8 +52,7 @@ bool writeAll(int fd, const std::string& text) {
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         p += n;
@@ -74,8 +73,7 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream buffer;
-    if (in)
-        buffer << in.rdbuf();
+    if (in) buffer << in.rdbuf();
     if (!in || in.bad()) {
         broken_ = true;
         problem_ = "cannot be read: " + std::string(std::strerror(errno));
@@ -106,8 +104,7 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
 
 Settings& Settings::current() {
     std::lock_guard lock(gCurrentMutex);
-    if (!gCurrent)
-        gCurrent = std::make_unique<Settings>();
+    if (!gCurrent) gCurrent = std::make_unique<Settings>();
     return *gCurrent;
 }
 
@@ -128,17 +125,13 @@ std::filesystem::path Settings::defaultPath() {
 }
 
 const nlohmann::json* Settings::lookup(std::string_view key) const {
-    if (auto it = data_.find(key); it != data_.end())
-        return &*it;
-    if (key.find('.') == std::string_view::npos)
-        return nullptr;
+    if (auto it = data_.find(key); it != data_.end()) return &*it;
+    if (key.find('.') == std::string_view::npos) return nullptr;
     const nlohmann::json* node = &data_;
     for (std::string_view part : splitDots(key)) {
-        if (!node->is_object())
-            return nullptr;
+        if (!node->is_object()) return nullptr;
         auto it = node->find(part);
-        if (it == node->end())
-            return nullptr;
+        if (it == node->end()) return nullptr;
         node = &*it;
     }
     return node;
@@ -151,8 +144,7 @@ bool Settings::has(std::string_view key) const {
 
 std::optional<nlohmann::json> Settings::find(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (const nlohmann::json* v = lookup(key))
-        return *v;
+    if (const nlohmann::json* v = lookup(key)) return *v;
     return std::nullopt;
 }
 
@@ -177,8 +169,7 @@ void Settings::setLocked(std::string_view key, nlohmann::json value) {
     auto parts = splitDots(key);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         nlohmann::json& child = (*node)[std::string(parts[i])];
-        if (!child.is_object())
-            child = nlohmann::json::object();
+        if (!child.is_object()) child = nlohmann::json::object();
         node = &child;
     }
     (*node)[std::string(parts.back())] = std::move(value);
@@ -199,8 +190,7 @@ bool Settings::saveLocked() {
         return false;
     }
     std::error_code ec;
-    if (file_.has_parent_path())
-        std::filesystem::create_directories(file_.parent_path(), ec);
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     // Written next to the target with owner-only permissions from creation, then renamed over it.
     std::string tmp = file_.string() + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -227,8 +217,7 @@ bool Settings::saveLocked() {
 std::string Settings::secret(std::string_view key, size_t length) {
     std::lock_guard lock(mutex_);
     const nlohmann::json* v = lookup(key);
-    if (v && v->is_string() && !v->get_ref<const std::string&>().empty())
-        return v->get<std::string>();
+    if (v && v->is_string() && !v->get_ref<const std::string&>().empty()) return v->get<std::string>();
 
     std::vector<unsigned char> bytes(length);
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
@@ -250,10 +239,11 @@ std::string Settings::secret(std::string_view key, size_t length) {
     // Stored in memory first so that the rest of this run sees the same value.
     setLocked(key, out);
     if (file_.empty()) {
-        Log::warning("Settings: secret '" + std::string(key) + "' created for this run only (no settings file)");
+        Log::warning("Settings: secret '" + std::string(key) +
+                     "' created for this run only (no settings file)");
     } else if (broken_) {
-        Log::warning("Settings: secret '" + std::string(key) + "' created for this run only: " + file_.string() +
-                     " is not saved because it could not be read");
+        Log::warning("Settings: secret '" + std::string(key) + "' created for this run only: " +
+                     file_.string() + " is not saved because it could not be read");
     } else if (saveLocked()) {
         Log::debug("Settings: secret '" + std::string(key) + "' created and saved in " + file_.string());
     } else {

@@ -8,13 +8,13 @@
 // is created readable by its owner only (0600), since it holds secrets.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -23,7 +23,7 @@
 namespace mk {
 
 class Settings {
-public:
+  public:
     // Settings held in memory only, with no file (tests).
     Settings();
     // Reads `file` (a missing file is fine).
@@ -59,11 +59,11 @@ public:
     bool save();
 
     // The secret text at `key`. When absent it is generated once (`length` random bytes as lowercase
-    // hex, so 2 * length characters; an empty text counts as absent), stored and saved. If the file cannot be saved the secret lasts
-    // for this run only (warning). The value never appears in the log.
+    // hex, so 2 * length characters; an empty text counts as absent), stored and saved. If the file cannot be
+    // saved the secret lasts for this run only (warning). The value never appears in the log.
     std::string secret(std::string_view key, size_t length);
 
-private:
+  private:
     const nlohmann::json* lookup(std::string_view key) const;
     void warnType(std::string_view key, const char* wanted) const;
     bool saveLocked();
@@ -79,34 +79,28 @@ private:
 
 template <class T> T Settings::get(std::string_view key, T defaultValue) const {
     std::optional<nlohmann::json> v = find(key);
-    if (!v)
-        return defaultValue;
+    if (!v) return defaultValue;
     if constexpr (std::is_same_v<T, nlohmann::json>) {
         return *v;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (v->is_boolean())
-            return v->get<bool>();
+        if (v->is_boolean()) return v->get<bool>();
         warnType(key, "true or false");
     } else if constexpr (std::is_integral_v<T>) {
         if (v->is_number_integer()) {
             if (v->is_number_unsigned()) {
                 auto u = v->get<uint64_t>();
-                if (u <= static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    return static_cast<T>(u);
+                if (u <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(u);
             } else {
                 auto i = v->get<int64_t>();
-                if (std::in_range<T>(i))
-                    return static_cast<T>(i);
+                if (std::in_range<T>(i)) return static_cast<T>(i);
             }
         }
         warnType(key, "an integer in range");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (v->is_number())
-            return v->get<T>();
+        if (v->is_number()) return v->get<T>();
         warnType(key, "a number");
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (v->is_string())
-            return v->get<std::string>();
+        if (v->is_string()) return v->get<std::string>();
         warnType(key, "a string");
     } else {
         static_assert(std::is_same_v<T, bool>, "Settings::get: unsupported type");

@@ -10,12 +10,13 @@
 namespace mk {
 
 class AudioBackend {
-public:
+  public:
     using Voice = uint64_t;
     virtual ~AudioBackend() = default;
 
     // Starts a clip; `tag` names the channel (its object path) for records and logs.
-    virtual Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot, const std::string& tag) = 0;
+    virtual Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot,
+                       const std::string& tag) = 0;
     virtual void stop(Voice voice) = 0;
     virtual bool isPlaying(Voice voice) const = 0;
     virtual void setVolume(Voice voice, float volume) = 0;

@@ -35,11 +35,14 @@ void AudioChannel::stop() {
     AudioBackend& b = AudioBackend::current();
     if (main_) b.stop(main_);
     main_ = 0;
-    for (auto& s : oneShots_) b.stop(s.voice);
+    for (auto& s : oneShots_)
+        b.stop(s.voice);
     oneShots_.clear();
 }
 
-bool AudioChannel::isPlaying() const { return main_ && AudioBackend::current().isPlaying(main_); }
+bool AudioChannel::isPlaying() const {
+    return main_ && AudioBackend::current().isPlaying(main_);
+}
 
 void AudioChannel::playOneShot(const AudioClipPtr& c, float volumeScale) {
     if (!c) return;
@@ -51,7 +54,8 @@ void AudioChannel::playOneShot(const AudioClipPtr& c, float volumeScale) {
 
 int AudioChannel::oneShotsPlaying() const {
     AudioBackend& b = AudioBackend::current();
-    return int(std::count_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return b.isPlaying(s.voice); }));
+    return int(std::count_if(oneShots_.begin(), oneShots_.end(),
+                             [&](const OneShot& s) { return b.isPlaying(s.voice); }));
 }
 
 void AudioChannel::setLoop(bool on) {
@@ -74,7 +78,8 @@ void AudioChannel::sync() {
     float ev = effectiveVolume();
     if (ev != syncedVolume_) {
         if (main_) b.setVolume(main_, ev);
-        for (auto& s : oneShots_) b.setVolume(s.voice, ev * s.scale);
+        for (auto& s : oneShots_)
+            b.setVolume(s.voice, ev * s.scale);
         syncedVolume_ = ev;
     }
     if (loop != syncedLoop_) {
@@ -89,11 +94,17 @@ void AudioChannel::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioChannel::update() { sync(); }
+void AudioChannel::update() {
+    sync();
+}
 
-void AudioChannel::onDisable() { stop(); }
+void AudioChannel::onDisable() {
+    stop();
+}
 
-void AudioChannel::onDestroy() { stop(); }
+void AudioChannel::onDestroy() {
+    stop();
+}
 
 void AudioChannel::describe(nlohmann::json& out) const {
     out["audio"] = {{"clip", clip ? nlohmann::json(clip->path) : nlohmann::json(nullptr)},

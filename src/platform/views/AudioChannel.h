@@ -7,14 +7,14 @@
 // Authored fields: "clip" (resource path), "loop", "volume", "mute", "playOnAwake".
 #include <vector>
 
-#include "platform/views/AudioBackend.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/views/AudioBackend.h"
 
 namespace mk {
 
 class AudioChannel : public Component {
-public:
+  public:
     AudioClipPtr clip;
     bool loop = false;
     float volume = 1;
@@ -43,7 +43,7 @@ public:
     void onDestroy() override;
     void describe(nlohmann::json& out) const override;
 
-private:
+  private:
     float effectiveVolume() const { return mute ? 0.0f : volume; }
     void sync();
     struct OneShot {

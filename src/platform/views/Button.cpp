@@ -11,7 +11,8 @@ namespace mk {
 
 MK_COMPONENT(Button, .field("interactable", &Button::interactable).field("onClick", &Button::onClickActions));
 
-Button::Button(const Button& o) : Component(o), interactable(o.interactable), onClickActions(o.onClickActions) {}
+Button::Button(const Button& o)
+    : Component(o), interactable(o.interactable), onClickActions(o.onClickActions) {}
 
 int Button::addClickHandler(std::function<void()> fn) {
     int id = nextId_++;
@@ -23,7 +24,9 @@ void Button::removeClickHandler(int id) {
     std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
 }
 
-void Button::removeAllClickHandlers() { handlers_.clear(); }
+void Button::removeAllClickHandlers() {
+    handlers_.clear();
+}
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
@@ -39,6 +42,8 @@ void Button::click() {
     }
 }
 
-void Button::describe(nlohmann::json& out) const { out["button"] = {{"interactable", interactable}}; }
+void Button::describe(nlohmann::json& out) const {
+    out["button"] = {{"interactable", interactable}};
+}
 
 } // namespace mk

@@ -15,7 +15,7 @@
 namespace mk {
 
 class Button : public Component, public PointerHandler {
-public:
+  public:
     bool interactable = true;
     Button() = default;
     Button(const Button& o); // a copy keeps the authored bindings, not the run-time handlers
@@ -35,7 +35,7 @@ public:
     bool isRaycastTarget() const override { return true; }
     void describe(nlohmann::json& out) const override;
 
-private:
+  private:
     struct Handler {
         int id;
         std::function<void()> fn;

@@ -10,7 +10,7 @@
 namespace mk {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     struct Record {
         Voice voice = 0;
         std::string clip; // resource path
@@ -18,13 +18,14 @@ public:
         float volume = 1;
         bool loop = false;
         bool oneShot = false;
-        double start = 0;  // engine unscaled time
-        double length = 0; // clip length used (1 s when unknown)
+        double start = 0;      // engine unscaled time
+        double length = 0;     // clip length used (1 s when unknown)
         double stoppedAt = -1; // when stop() was called, -1 if never
         bool playingAt(double now) const;
     };
 
-    Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot, const std::string& tag) override;
+    Voice play(const AudioClipPtr& clip, float volume, bool loop, bool oneShot,
+               const std::string& tag) override;
     void stop(Voice voice) override;
     bool isPlaying(Voice voice) const override;
     void setVolume(Voice voice, float volume) override;
@@ -37,7 +38,7 @@ public:
     const Record* find(Voice voice) const;
     static double now();
 
-private:
+  private:
     Record* findMut(Voice voice);
     std::vector<Record> history_;
     Voice next_ = 1;

@@ -29,7 +29,9 @@ ScratchMask::ScratchMask(const ScratchMask& o)
     : Component(o), surface(o.surface), brushSize(o.brushSize), mode(o.mode), inputEnabled(o.inputEnabled),
       sortingOrder(o.sortingOrder) {}
 
-void ScratchMask::awake() { ensureMask(); }
+void ScratchMask::awake() {
+    ensureMask();
+}
 
 void ScratchMask::ensureMask() {
     if (mask_.empty()) rebuild();
@@ -158,7 +160,8 @@ int ScratchMask::stroke(Vec3 from, Vec3 to) {
     float r = brushSize * 0.5f;
     float rx = r / sx / size.x * float(width_), ry = r / sy / size.y * float(height_);
     int changed = 0;
-    for (int i = 1; i <= n; ++i) changed += stampCells(worldToCell(Vec3::lerp(from, to, float(i) / float(n))), rx, ry);
+    for (int i = 1; i <= n; ++i)
+        changed += stampCells(worldToCell(Vec3::lerp(from, to, float(i) / float(n))), rx, ry);
     if (changed) notify();
     return changed;
 }

@@ -26,7 +26,7 @@ namespace mk {
 enum class ScratchMode { Erase = 0, Restore = 1 };
 
 class ScratchMask : public Component {
-public:
+  public:
     struct Rect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // cells [x0, x1) x [y0, y1); y0 = bottom row
         bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -78,7 +78,7 @@ public:
     void describe(nlohmann::json& out) const override;
     bool sortingOrderForHits(int& order) const override;
 
-private:
+  private:
     void ensureMask();
     void rebuild();
     int stampCells(Vec2 cellCentre, float rx, float ry);

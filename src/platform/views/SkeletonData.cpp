@@ -37,7 +37,8 @@ namespace {
 }
 } // namespace
 
-SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string& file, ResourceStore* store) {
+SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string& file,
+                                    ResourceStore* store) {
     if (!doc.is_object()) fail(file, "(document)", "expected an object with \"animations\"");
     auto data = std::make_shared<SkeletonData>();
     if (doc.contains("name")) {
@@ -70,9 +71,11 @@ SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string
             anim.framePaths.push_back(a["sprite"].get<std::string>());
         } else {
             const auto& fr = a["frames"];
-            if (!fr.is_array() || fr.empty()) fail(file, at + ".frames", "expected a non-empty list of sprite paths");
+            if (!fr.is_array() || fr.empty())
+                fail(file, at + ".frames", "expected a non-empty list of sprite paths");
             for (size_t k = 0; k < fr.size(); ++k) {
-                if (!fr[k].is_string()) fail(file, at + ".frames[" + std::to_string(k) + "]", "expected a sprite path");
+                if (!fr[k].is_string())
+                    fail(file, at + ".frames[" + std::to_string(k) + "]", "expected a sprite path");
                 anim.framePaths.push_back(fr[k].get<std::string>());
             }
             if (a.contains("frameTime")) {
@@ -83,7 +86,8 @@ SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string
                 anim.frameTime = anim.duration > 0 ? anim.duration / float(anim.framePaths.size()) : 0;
             }
         }
-        for (const auto& p : anim.framePaths) anim.frames.push_back(store ? store->sprite(p) : nullptr);
+        for (const auto& p : anim.framePaths)
+            anim.frames.push_back(store ? store->sprite(p) : nullptr);
         data->animations.push_back(std::move(anim));
     }
     return data;

@@ -34,7 +34,7 @@ struct SkeletonAnimation {
 };
 
 class SkeletonData {
-public:
+  public:
     std::string name;
     std::string path; // resource path it was read from
     std::vector<SkeletonAnimation> animations;

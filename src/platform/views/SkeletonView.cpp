@@ -62,17 +62,23 @@ void SkeletonView::initialize(bool overwrite) {
     if (!overwrite && track_) return;
     track_.reset();
     if (skeletonData && !animation.empty()) {
-        if (skeletonData->findAnimation(animation)) setAnimation(0, animation, loop);
-        else Log::debug("skeleton \"" + skeletonData->name + "\": no starting animation \"" + animation + "\"");
+        if (skeletonData->findAnimation(animation))
+            setAnimation(0, animation, loop);
+        else
+            Log::debug("skeleton \"" + skeletonData->name + "\": no starting animation \"" + animation +
+                       "\"");
     }
 }
 
-std::string SkeletonView::dataName() const { return skeletonData ? skeletonData->name : std::string(); }
+std::string SkeletonView::dataName() const {
+    return skeletonData ? skeletonData->name : std::string();
+}
 
 std::shared_ptr<TrackEntry> SkeletonView::setAnimation(int track, const std::string& name, bool looping) {
     std::string who = node() ? node()->path() : std::string("?");
     if (track != 0) {
-        Log::debug("skeleton " + who + ": only track 0 plays (asked for track " + std::to_string(track) + ")");
+        Log::debug("skeleton " + who + ": only track 0 plays (asked for track " + std::to_string(track) +
+                   ")");
         return nullptr;
     }
     const SkeletonAnimation* a = skeletonData ? skeletonData->findAnimation(name) : nullptr;
@@ -89,9 +95,13 @@ std::shared_ptr<TrackEntry> SkeletonView::setAnimation(int track, const std::str
     return e;
 }
 
-std::string SkeletonView::currentAnimation() const { return track_ ? track_->animation : std::string(); }
+std::string SkeletonView::currentAnimation() const {
+    return track_ ? track_->animation : std::string();
+}
 
-void SkeletonView::clearTrack() { track_.reset(); }
+void SkeletonView::clearTrack() {
+    track_.reset();
+}
 
 SpritePtr SkeletonView::currentSprite() const {
     if (!track_ || !skeletonData) return nullptr;
@@ -134,7 +144,8 @@ void SkeletonView::onEnable() {
     Ref<SkeletonView> self(this);
     hook_ = engine().addHook(Phase::Late, [self] {
         SkeletonView* s = self.get();
-        if (s && s->isActiveAndEnabled() && !s->isDestroyPending()) s->advance(float(s->engine().time().deltaTime));
+        if (s && s->isActiveAndEnabled() && !s->isDestroyPending())
+            s->advance(float(s->engine().time().deltaTime));
     });
 }
 
@@ -144,8 +155,12 @@ void SkeletonView::removeHook() {
     hook_ = 0;
 }
 
-void SkeletonView::onDisable() { removeHook(); }
-void SkeletonView::onDestroy() { removeHook(); }
+void SkeletonView::onDisable() {
+    removeHook();
+}
+void SkeletonView::onDestroy() {
+    removeHook();
+}
 
 void SkeletonView::describe(nlohmann::json& out) const {
     out["skeleton"] = {{"asset", skeletonData ? nlohmann::json(skeletonData->name) : nlohmann::json(nullptr)},

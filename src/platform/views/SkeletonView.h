@@ -29,7 +29,7 @@ struct TrackEntry {
 };
 
 class SkeletonView : public Component {
-public:
+  public:
     SkeletonDataPtr skeletonData;
     std::string animation; // starting animation
     bool loop = false;
@@ -72,7 +72,7 @@ public:
     void describe(nlohmann::json& out) const override;
     bool sortingOrderForHits(int& order) const override;
 
-private:
+  private:
     void removeHook();
     std::shared_ptr<TrackEntry> track_;
     int hook_ = 0;

@@ -35,7 +35,9 @@ void Slider::setValue(float v) {
     notify();
 }
 
-void Slider::setValueWithoutNotify(float v) { value = clamped(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value = clamped(v);
+}
 
 void Slider::setMaxValue(float m) {
     maxValue = m;
@@ -62,7 +64,9 @@ void Slider::removeValueChangedHandler(int id) {
     std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
 }
 
-void Slider::removeAllValueChangedHandlers() { handlers_.clear(); }
+void Slider::removeAllValueChangedHandlers() {
+    handlers_.clear();
+}
 
 void Slider::notify() {
     Ref<Slider> self(this);
@@ -89,8 +93,12 @@ void Slider::setFromPointer(const PointerEvent& e) {
     setValue(lerpf(minValue, maxValue, t));
 }
 
-void Slider::onPointerDown(const PointerEvent& e) { setFromPointer(e); }
-void Slider::onDrag(const PointerEvent& e) { setFromPointer(e); }
+void Slider::onPointerDown(const PointerEvent& e) {
+    setFromPointer(e);
+}
+void Slider::onDrag(const PointerEvent& e) {
+    setFromPointer(e);
+}
 
 void Slider::describe(nlohmann::json& out) const {
     out["slider"] = {{"value", Driver::round4(value)},

@@ -16,7 +16,7 @@
 namespace mk {
 
 class Slider : public Component, public PointerHandler {
-public:
+  public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
@@ -44,7 +44,7 @@ public:
     bool isRaycastTarget() const override { return true; }
     void describe(nlohmann::json& out) const override;
 
-private:
+  private:
     float clamped(float v) const;
     void setFromPointer(const PointerEvent& e);
     void notify();

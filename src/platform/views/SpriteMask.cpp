@@ -9,7 +9,8 @@
 
 namespace mk {
 
-MK_COMPONENT(SpriteMask, .field("sprite", &SpriteMask::sprite).field("alphaCutoff", &SpriteMask::alphaCutoff));
+MK_COMPONENT(SpriteMask,
+             .field("sprite", &SpriteMask::sprite).field("alphaCutoff", &SpriteMask::alphaCutoff));
 
 bool SpriteMask::containsWorldPoint(Vec3 world) const {
     if (!sprite || !node()) return false;

@@ -10,7 +10,7 @@
 namespace mk {
 
 class SpriteMask : public Component {
-public:
+  public:
     SpritePtr sprite;
     float alphaCutoff = 0.2f;
 

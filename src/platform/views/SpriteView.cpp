@@ -33,11 +33,17 @@ MK_COMPONENT(SpriteView, .field("sprite", &SpriteView::sprite)
                                      })
                              .custom("material", readMaterial));
 
-std::string SpriteView::spriteName() const { return sprite ? sprite->name : std::string(); }
+std::string SpriteView::spriteName() const {
+    return sprite ? sprite->name : std::string();
+}
 
-Vec2 SpriteView::naturalSize() const { return sprite ? sprite->worldSize() : Vec2{0, 0}; }
+Vec2 SpriteView::naturalSize() const {
+    return sprite ? sprite->worldSize() : Vec2{0, 0};
+}
 
-Vec2 SpriteView::drawSize() const { return drawMode == DrawMode::Sliced ? size : naturalSize(); }
+Vec2 SpriteView::drawSize() const {
+    return drawMode == DrawMode::Sliced ? size : naturalSize();
+}
 
 void SpriteView::setSize(Vec2 s) {
     size = s;

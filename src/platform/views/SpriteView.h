@@ -10,16 +10,16 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/views/MaskInteraction.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/views/MaskInteraction.h"
 
 namespace mk {
 
 enum class DrawMode { Simple = 0, Sliced = 1 };
 
 class SpriteView : public Component {
-public:
+  public:
     SpritePtr sprite;
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
@@ -55,7 +55,7 @@ public:
     void describe(nlohmann::json& out) const override;
     bool sortingOrderForHits(int& order) const override;
 
-private:
+  private:
     bool sizeSet_ = false;
 };
 

@@ -12,6 +12,8 @@ MK_COMPONENT(TextLabel, .field("text", &TextLabel::text)
                             .field("alignment", &TextLabel::alignment)
                             .field("richText", &TextLabel::richText));
 
-void TextLabel::describe(nlohmann::json& out) const { out["text"] = text; }
+void TextLabel::describe(nlohmann::json& out) const {
+    out["text"] = text;
+}
 
 } // namespace mk

@@ -13,7 +13,7 @@ namespace mk {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 36;
     Color color{0, 0, 0, 1};

@@ -19,11 +19,17 @@ MK_COMPONENT(UiImage, .field("sprite", &UiImage::sprite)
                           .field("raycastTarget", &UiImage::raycastTarget)
                           .field("preserveAspect", &UiImage::preserveAspect));
 
-std::string UiImage::spriteName() const { return sprite ? sprite->name : std::string(); }
+std::string UiImage::spriteName() const {
+    return sprite ? sprite->name : std::string();
+}
 
-void UiImage::setFillAmount(float f) { fillAmount = clamp01(f); }
+void UiImage::setFillAmount(float f) {
+    fillAmount = clamp01(f);
+}
 
-Vec2 UiImage::nativeSize() const { return sprite ? Vec2{float(sprite->width), float(sprite->height)} : Vec2{0, 0}; }
+Vec2 UiImage::nativeSize() const {
+    return sprite ? Vec2{float(sprite->width), float(sprite->height)} : Vec2{0, 0};
+}
 
 void UiImage::setNativeSize() {
     if (!sprite || !node()) return;

@@ -13,7 +13,7 @@
 namespace mk {
 
 class UiImage : public Component {
-public:
+  public:
     SpritePtr sprite;
     Color color{1, 1, 1, 1};
     float fillAmount = 1;

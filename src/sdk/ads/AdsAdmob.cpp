@@ -1,8 +1,8 @@
 #include "sdk/ads/AdsAdmob.h"
 
+#include "platform/engine/RealtimeTimers.h"
 #include "platform/services/AttributionService.h"
 #include "platform/storage/Log.h"
-#include "platform/engine/RealtimeTimers.h"
 #include "sdk/core/TarvikConfig.h"
 
 namespace Tarvik {

@@ -2,8 +2,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/storage/Log.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 
 namespace Tarvik {

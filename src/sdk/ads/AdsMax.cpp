@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/RealtimeTimers.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/storage/Log.h"
-#include "platform/engine/RealtimeTimers.h"
-#include "platform/engine/TextFormat.h"
 #include "sdk/core/TarvikConfig.h"
 
 namespace Tarvik {

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
-#include "platform/services/OutsideEvents.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/services/OutsideEvents.h"
+#include "platform/storage/Log.h"
 #include "sdk/ads/AdsMax.h"
 #include "sdk/ads/TarvikAppOpenManager.h"
 #include "sdk/core/AppUtils.h"

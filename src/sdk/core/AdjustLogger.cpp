@@ -1,7 +1,7 @@
 #include "sdk/core/AdjustLogger.h"
 
-#include "platform/services/AttributionService.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/services/AttributionService.h"
 
 namespace Tarvik {
 

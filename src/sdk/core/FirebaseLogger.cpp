@@ -1,7 +1,7 @@
 #include "sdk/core/FirebaseLogger.h"
 
-#include "platform/services/AnalyticsService.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/services/AnalyticsService.h"
 
 namespace Tarvik {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/TextFormat.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/storage/Log.h"
-#include "platform/engine/TextFormat.h"
 #include "sdk/core/RemoteConfig.h"
 
 namespace Tarvik {

@@ -1,8 +1,8 @@
 #include "sdk/core/NotificationManager.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/storage/Log.h"
 #include "platform/services/PushMessages.h"
+#include "platform/storage/Log.h"
 
 namespace Tarvik {
 

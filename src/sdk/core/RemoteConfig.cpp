@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/Log.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/storage/Log.h"
 
 namespace Tarvik {
 

@@ -4,10 +4,10 @@
 
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/services/OutsideEvents.h"
 #include "platform/services/PushMessages.h"
 #include "platform/services/SimulatedAd.h"
+#include "platform/storage/Log.h"
 #include "sdk/ads/AdsController.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 #include "sdk/core/FirebaseManager.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/storage/Log.h"
 
 namespace Tarvik {
 

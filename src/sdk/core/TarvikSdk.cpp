@@ -1,9 +1,9 @@
 #include "sdk/core/TarvikSdk.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
-#include "platform/engine/TextFormat.h"
 #include "sdk/ads/TarvikAdsSdk.h"
 #include "sdk/core/AdjustManager.h"
 #include "sdk/core/AppUtils.h"

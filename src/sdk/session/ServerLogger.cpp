@@ -5,8 +5,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Settings.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/storage/Settings.h"
 #include "sdk/session/EncryptUtils.h"
 #include "sdk/session/RemotePref.h"
 

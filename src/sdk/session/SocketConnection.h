@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
-#include "platform/storage/Log.h"
 #include "platform/net/SocketIoClient.h"
+#include "platform/storage/Log.h"
 
 namespace mk::session {
 

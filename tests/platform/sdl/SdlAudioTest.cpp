@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "platform/views/AudioBackend.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/storage/Log.h"
+#include "platform/views/AudioBackend.h"
 
 using namespace mk;
 
@@ -65,6 +65,7 @@ TEST_F(SdlAudioTest, MissingClipsAndFullMixerStartNothing) {
     EXPECT_EQ(audio->play(nullptr, 1, false, false, "X"), 0u);
 
     int started = 0;
-    for (int i = 0; i < 40; ++i) started += audio->play(pop, 1, true, true, "many") != 0 ? 1 : 0;
+    for (int i = 0; i < 40; ++i)
+        started += audio->play(pop, 1, true, true, "many") != 0 ? 1 : 0;
     EXPECT_EQ(started, 32);
 }

@@ -10,14 +10,14 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/sdl/SdlFrame.h"
+#include "platform/storage/Log.h"
 #include "platform/views/ScratchMask.h"
 #include "platform/views/SkeletonView.h"
 #include "platform/views/SpriteView.h"
 #include "platform/views/TextLabel.h"
 #include "platform/views/UiImage.h"
-#include "platform/sdl/SdlFrame.h"
 
 using namespace mk;
 
@@ -59,8 +59,7 @@ struct SdlFrameTest : ::testing::Test {
         if (meanX) *meanX = n ? sx / n : -1;
         return n;
     }
-    template <class T>
-    T* component(const char* path) {
+    template <class T> T* component(const char* path) {
         SceneObject* n = engine.findByPath(path);
         EXPECT_NE(n, nullptr) << path;
         return n ? n->getComponent<T>() : nullptr;
@@ -191,7 +190,8 @@ TEST_F(SdlFrameTest, SkeletonDrawsTheFrameOfItsAnimation) {
     ASSERT_NE(skeleton->setAnimation(0, "Blink", true), nullptr);
     step();
     EXPECT_EQ(at(540, 192), (Rgba{255, 0, 0, 255}));
-    for (int i = 0; i < 33; ++i) step();
+    for (int i = 0; i < 33; ++i)
+        step();
     EXPECT_EQ(at(540, 192), (Rgba{0, 255, 0, 255}));
     skeleton->setAnimation(0, "Still", false);
     step();
