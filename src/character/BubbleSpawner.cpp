@@ -48,12 +48,9 @@ void BubbleSpawner::createBubbles() {
         b->setLocalScale({size, size, size});
         const float delay = rnd.range(0.0f, 0.2f) * float(i);
         Ref<SceneObject> ref(b);
-        Tween::moveY(ref, 10, rnd.range(5.0f, 10.0f))
-            .setEase(Ease::Linear)
-            .setDelay(delay)
-            .onComplete([ref] {
-                if (ref) Engine::current().destroy(ref.get());
-            });
+        Tween::moveY(ref, 10, rnd.range(5.0f, 10.0f)).setEase(Ease::Linear).setDelay(delay).onComplete([ref] {
+            if (ref) Engine::current().destroy(ref.get());
+        });
         // The sway dies with the bubble (a tween ends with its target).
         Tween::moveLocalX(ref, b->position().x + 0.1f, rnd.range(0.5f, 1.5f))
             .setEase(Ease::Linear)

@@ -7,9 +7,9 @@ namespace mk {
 
 class BubbleSpawner : public Component {
   public:
-    TemplatePtr bubble;   // one bubble, with a sprite renderer
-    float time = 0;       // seconds since the last batch
-    float timeLimit = 2;  // seconds until the next batch
+    TemplatePtr bubble;  // one bubble, with a sprite renderer
+    float time = 0;      // seconds since the last batch
+    float timeLimit = 2; // seconds until the next batch
 
     void start() override;
     void update() override;

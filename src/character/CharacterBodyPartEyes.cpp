@@ -9,10 +9,9 @@ namespace mk {
 namespace {
 
 // Levels whose eyes hold the eyeball sprite as their only child; the flat ones carry it themselves.
-const std::vector<std::string_view> kNestedEyes{LevelNames::Annabelle,     LevelNames::SnowWhite,
-                                                LevelNames::SquidGameDoll, LevelNames::SoldierZombie,
-                                                LevelNames::Mermaid,       LevelNames::Mummy,
-                                                LevelNames::TheWitch,      LevelNames::TheNun};
+const std::vector<std::string_view> kNestedEyes{
+    LevelNames::Annabelle, LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::SoldierZombie,
+    LevelNames::Mermaid,   LevelNames::Mummy,     LevelNames::TheWitch,      LevelNames::TheNun};
 const std::vector<std::string_view> kFlatEyes{LevelNames::SilverZombie, LevelNames::Avatar,
                                               LevelNames::KoreaZombie, LevelNames::Wednesday};
 
@@ -57,7 +56,8 @@ void CharacterBodyPart::AddEye() {
                           c.show(c.eyeBall, {1, 1, 0});
                           Log::debug("eye ball on");
                       }},
-                     {{LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::TheWitch, LevelNames::TheNun},
+                     {{LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::TheWitch,
+                       LevelNames::TheNun},
                       [](CharacterBodyPart& c) {
                           c.show(c.eyeBall, {1, 0});
                           c.show(c.eyeBall, {1, 1});

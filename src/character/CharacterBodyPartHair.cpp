@@ -90,7 +90,8 @@ void CharacterBodyPart::Shower() {
 
 void CharacterBodyPart::DryHairDone() {
     effect("DryHairDone", [&] {
-        if (!levelIs({LevelNames::Avatar, LevelNames::Mermaid, LevelNames::TheNun, LevelNames::SquidGameDoll})) {
+        if (!levelIs(
+                {LevelNames::Avatar, LevelNames::Mermaid, LevelNames::TheNun, LevelNames::SquidGameDoll})) {
             show(hair, {last});
             hide(hair, {beforeLast});
         }
@@ -106,7 +107,10 @@ void CharacterBodyPart::DryHairDone() {
                       c.setActive(c.hair, {0}, false);
                       c.show(c.hair, {1});
                   }},
-                 {{LevelNames::Wednesday}, [](CharacterBodyPart& c) { c.hide(c.hair, {1, 1}); }}},
+                 {{LevelNames::Wednesday},
+                  [](CharacterBodyPart& c) {
+                      c.hide(c.hair, {1, 1});
+                  }}},
                 nullptr);
         for (const Look& c : childrenOf(at(hairEffect))) {
             auto& sk = skeletonOf(c);

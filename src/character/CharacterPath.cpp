@@ -41,9 +41,10 @@ Ref<CharacterPath> CharacterPath::instance;
 
 void CharacterPath::awake() {
     if (!instance || instance->isDestroyPending()) instance = Ref<CharacterPath>(this);
-    for (const auto* part : {&washedHair, &washedBackHair, &finishHair, &finishBackHair, &finishFace, &faceEffect,
-                             &faceColor, &washedClothe, &finishClothe, &eyebag, &eyebrow, &eyelid, &eyelash,
-                             &eyeballFirst, &eyeballFinish, &finishLip, &startLip, &mouthOpen, &nose, &ear}) {
+    for (const auto* part : {&washedHair, &washedBackHair, &finishHair,   &finishBackHair, &finishFace,
+                             &faceEffect, &faceColor,      &washedClothe, &finishClothe,   &eyebag,
+                             &eyebrow,    &eyelid,         &eyelash,      &eyeballFirst,   &eyeballFinish,
+                             &finishLip,  &startLip,       &mouthOpen,    &nose,           &ear}) {
         SceneObject* n = part->get();
         if (!n) continue;
         if (auto* s = n->getComponent<SpriteView>()) s->setVisible(false);

@@ -20,7 +20,8 @@ void CharacterScaler::start() {
     if (BG && BG->name() == "Background") {
         if (auto* r = BG_render.get()) {
             r->setDrawMode(DrawMode::Sliced);
-            if (auto* lm = LevelManager::instance.get(); lm && lm->BG_Image) lm->BG_Image->setSprite(r->sprite);
+            if (auto* lm = LevelManager::instance.get(); lm && lm->BG_Image)
+                lm->BG_Image->setSprite(r->sprite);
             Vec2 size = r->drawSize();
             r->setSprite(engine().resources().sprite(std::string(ContentPaths::kBorder)));
             r->setSize({size.x + 0.17f, size.y + 0.17f});

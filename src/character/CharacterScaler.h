@@ -10,9 +10,9 @@ class SpriteView;
 
 class CharacterScaler : public Component {
   public:
-    Ref<SceneObject> BG;        // the first child
-    Ref<SpriteView> BG_render;  // its sprite renderer
-    float scale = 1;            // extra uniform scale
+    Ref<SceneObject> BG;       // the first child
+    Ref<SpriteView> BG_render; // its sprite renderer
+    float scale = 1;           // extra uniform scale
 
     void start() override;
 };

@@ -70,18 +70,15 @@ void EffectController::EyeDropEffect(Vec3 pos, SceneObject* target, float range)
     };
     // The drop falls to below the tool, wherever the target lies.
     float toolY = ToolController::instance ? ToolController::instance->owner().position().y : pos.y;
-    Tween::moveY(d, toolY - range, 0.25f)
-        .onStart([play] { play("WaterFall"); })
-        .onComplete([d, play] {
-            if (!d) return;
-            Tween::moveY(d, d->position().y - 0.15f, 0.1f)
-                .onStart([d, play] {
-                    play("WaterTouch");
-                    Tween::scale(d, Vec3{1, 1, 1}, 1.5f).onComplete([d] {
-                        if (d) Engine::current().destroy(d.get());
-                    });
-                });
+    Tween::moveY(d, toolY - range, 0.25f).onStart([play] { play("WaterFall"); }).onComplete([d, play] {
+        if (!d) return;
+        Tween::moveY(d, d->position().y - 0.15f, 0.1f).onStart([d, play] {
+            play("WaterTouch");
+            Tween::scale(d, Vec3{1, 1, 1}, 1.5f).onComplete([d] {
+                if (d) Engine::current().destroy(d.get());
+            });
         });
+    });
 }
 
 } // namespace mk

@@ -20,7 +20,7 @@ class EffectController : public Component {
     SpritePtr ConcealerCream;
     TemplatePtr BlusherEff;
     SkeletonDataPtr hairFlyFx;
-    SpritePtr Concealer;      // put on the dirt spots by the concealer step
+    SpritePtr Concealer;        // put on the dirt spots by the concealer step
     SkeletonDataPtr ShampooGel; // gel on the hair
     SkeletonDataPtr Bubble;     // bubbles on the hair
     SpritePtr BeautyCleanWater; // clean-water spots
