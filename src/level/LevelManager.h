@@ -16,6 +16,7 @@
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
@@ -26,7 +27,7 @@ class UiImage;
 
 class LevelManager : public Component {
   public:
-    static Ref<LevelManager> instance;
+    static SingleInstance<LevelManager> instance;
 
     Ref<ToolSelectable> toolSelectable;
     int stage = 1;

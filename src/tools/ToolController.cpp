@@ -19,14 +19,10 @@ MK_COMPONENT(ToolController, .order(-20)
                                  .invokable("toolParked", &ToolController::toolParked)
                                  .invokable("toolArrived", &ToolController::toolArrived));
 
-Ref<ToolController> ToolController::instance;
+SingleInstance<ToolController> ToolController::instance;
 
 void ToolController::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<ToolController>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
     // Cached here as well as at the start step: the level's start step changes tool before ours runs.
     box = Ref<HitBox>(owner().getComponent<HitBox>());
 }
@@ -36,7 +32,7 @@ void ToolController::start() {
 }
 
 void ToolController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void ToolController::update() {

@@ -8,12 +8,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class ToolController : public Component {
   public:
-    static Ref<ToolController> instance;
+    static SingleInstance<ToolController> instance;
 
     ToolName toolName = ToolName::Applicator;
     int curStep = 0;

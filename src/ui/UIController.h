@@ -2,12 +2,13 @@
 // The game screen's HUD. Placeholder until the HUD is built: its start step asks the level to re-show
 // a finished level, as the HUD's does; its other operations are recorded only.
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class UIController : public Component {
   public:
-    static Ref<UIController> instance;
+    static SingleInstance<UIController> instance;
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -39,11 +39,12 @@ TEST(DriverCommands, CoreAndGameCommandsShareOneTable) {
         const char* line;
         const char* error;
     };
-    for (const Case& c : {Case{R"({"cmd":"nope"})", "unknown command \"nope\""},
-                          Case{R"({"cmd":"test.throws"})", "command failed: no luck"},
-                          Case{R"({"cmd":"frames","n":-1})", "missing field \"n\" (a count of frames, 0 or more)"},
-                          Case{R"({"nocmd":1})", "missing field \"cmd\""}, Case{"[1]", "a command is a JSON object"},
-                          Case{"{", "not a JSON line"}}) {
+    for (const Case& c :
+         {Case{R"({"cmd":"nope"})", "unknown command \"nope\""},
+          Case{R"({"cmd":"test.throws"})", "command failed: no luck"},
+          Case{R"({"cmd":"frames","n":-1})", "missing field \"n\" (a count of frames, 0 or more)"},
+          Case{R"({"nocmd":1})", "missing field \"cmd\""}, Case{"[1]", "a command is a JSON object"},
+          Case{"{", "not a JSON line"}}) {
         json answer = driver.handleLine(c.line);
         EXPECT_EQ(answer, (json{{"ok", false}, {"error", c.error}})) << c.line;
     }

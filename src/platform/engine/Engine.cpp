@@ -474,15 +474,8 @@ void Engine::applyPendingSceneLoad() {
 
 // ---------------------------------------------------------------- frame
 
-int Engine::addHook(Phase phase, std::function<void()> fn) {
-    int id = nextHook_++;
-    hooks_.push_back({id, phase, std::move(fn)});
-    return id;
-}
-
-void Engine::removeHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+Connection Engine::addHook(Phase phase, std::function<void()> fn) {
+    return hooks_[int(phase)].connect(std::move(fn));
 }
 
 void Engine::post(std::function<void()> fn) {
@@ -491,9 +484,7 @@ void Engine::post(std::function<void()> fn) {
 }
 
 void Engine::runHooks(Phase phase) {
-    std::vector<Hook> copy = hooks_;
-    for (auto& h : copy)
-        if (h.phase == phase) guard("frame hook", h.fn);
+    hooks_[int(phase)].emit();
 }
 
 const std::vector<Component*>& Engine::orderedComponents() {
