@@ -75,12 +75,13 @@ TEST(JsonReader, ErrorsSayWhereAndWhat) {
                                   "'-1e999')"},
         {nested(129), "line 1, column 129, field [0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested "
                       "deeper than 128 levels"},
-        {nested(20000), "line 1, column 129, field [0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested "
-                        "deeper than 128 levels"},
+        {nested(20000),
+         "line 1, column 129, field [0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested "
+         "deeper than 128 levels"},
         {nestedObjects(5000), "line 1, column 641, field a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a...: nested deeper "
                               "than 128 levels"},
         {"{\"k\": \"\xff\"}", "line 1, column 8, field k: syntax error while parsing value - invalid string: "
-                             "ill-formed UTF-8 byte"},
+                              "ill-formed UTF-8 byte"},
         {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
              "'{', or a literal"},
         {"[1] [2]", "line 1, column 5: syntax error while parsing value - unexpected '['; expected end of "
@@ -144,7 +145,8 @@ TEST_F(TempDir, SettingsFileThatCannotBeUsedMeansDefaults) {
         EXPECT_TRUE(s.broken());
         EXPECT_EQ(s.problem().rfind(c.problem, 0), 0u) << s.problem();
         EXPECT_EQ(s.get<double>("ads.simulator.loadTime", 1.0), 1.0);
-        EXPECT_NE(logText().find("Settings: " + file.string() + " " + c.problem), std::string::npos) << logText();
+        EXPECT_NE(logText().find("Settings: " + file.string() + " " + c.problem), std::string::npos)
+            << logText();
         EXPECT_FALSE(s.save()); // a file that could not be read is never overwritten
     }
     // A number that fits a double but not the type asked for: that key's default, with a warning.
@@ -185,14 +187,16 @@ TEST(HostileInput, SocketIoFramesFromAHostileServer) {
         std::string data;
         std::string error;
     } cases[] = {
-        {"2" + nested(20000, "\"ev\""), "Socket.IO packet payload is not valid JSON: line 1, column 129, field "
-                                       "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested deeper "
-                                       "than 128 levels"},
+        {"2" + nested(20000, "\"ev\""),
+         "Socket.IO packet payload is not valid JSON: line 1, column 129, field "
+         "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested deeper "
+         "than 128 levels"},
         {"2[\"ev\", {\"a\": " + nestedObjects(200) + "}]",
          "Socket.IO packet payload is not valid JSON: line 1, column 644, field [1].a.a.a.a.a.a.a.a.a.a.a.a.a"
          ".a.a...: nested deeper than 128 levels"},
-        {"2[\"ev\", 1e400]", "Socket.IO packet payload is not valid JSON: line 1, column 8, field [1]: number "
-                             "out of range (number overflow parsing '1e400')"},
+        {"2[\"ev\", 1e400]",
+         "Socket.IO packet payload is not valid JSON: line 1, column 8, field [1]: number "
+         "out of range (number overflow parsing '1e400')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -202,7 +206,8 @@ TEST(HostileInput, SocketIoFramesFromAHostileServer) {
     }
     std::string error;
     EXPECT_FALSE(SocketIoPacket::parseOpen(R"({"sid":"s","pingInterval":1e400,"pingTimeout":1})", &error));
-    EXPECT_EQ(error.rfind("open packet is not valid JSON: line 1, column 27, field pingInterval", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("open packet is not valid JSON: line 1, column 27, field pingInterval", 0), 0u)
+        << error;
     EXPECT_FALSE(SocketIoPacket::parseOpen(R"({"sid":"s","pingInterval":2.5e9,"pingTimeout":1})", &error));
     EXPECT_EQ(error, "open packet has no valid \"pingInterval\"");
     auto open = SocketIoPacket::parseOpen(R"({"sid":"s","pingInterval":1,"pingTimeout":1,"maxPayload":1e20})",

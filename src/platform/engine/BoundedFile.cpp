@@ -23,8 +23,9 @@ std::optional<std::string> readBoundedFile(const std::filesystem::path& file, st
         if (out.size() > maxBytes) {
             std::error_code ec;
             auto size = std::filesystem::file_size(file, ec);
-            error = (ec ? std::string("is larger than") : "is " + std::to_string(size) + " bytes, more than") +
-                    " the limit of " + std::to_string(maxBytes) + " bytes";
+            error =
+                (ec ? std::string("is larger than") : "is " + std::to_string(size) + " bytes, more than") +
+                " the limit of " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
     }

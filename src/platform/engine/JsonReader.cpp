@@ -12,7 +12,8 @@ using json = nlohmann::json;
 // an error can name the field being read.
 class Builder : public nlohmann::json_sax<json> {
   public:
-    Builder(json& root, size_t maxDepth, JsonReadError& error) : root_(root), maxDepth_(maxDepth), error_(error) {}
+    Builder(json& root, size_t maxDepth, JsonReadError& error)
+        : root_(root), maxDepth_(maxDepth), error_(error) {}
 
     bool null() override { return value(nullptr); }
     bool boolean(bool v) override { return value(v); }
