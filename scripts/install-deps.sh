@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev libboost-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format)
+  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format
+  librsvg2-bin python3)
 
 missing=()
 for p in "${PKGS[@]}"; do
