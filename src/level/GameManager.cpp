@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 
+#include "level/ExecutionOrder.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
@@ -7,7 +8,7 @@
 
 namespace mk {
 
-MK_COMPONENT(GameManager, .order(-100)
+MK_COMPONENT(GameManager, .order(ExecutionOrder::GameManager)
                               .field("charaterDataHolder", &GameManager::charaterDataHolderPath)
                               .field("selectedLevelName", &GameManager::selectedLevelName));
 
