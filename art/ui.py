@@ -100,10 +100,10 @@ def build_effects(out):
     out.sprite("Sprites/Effects/Bubble_1", bubble(0.16))
     out.sprite("Sprites/Effects/Bubble_2", bubble(0.14))
     out.sprite("Sprites/Effects/SeaBubble", bubble(0.3, 0.75))
-    out.sprite("Effects/Cream", cream())
-    out.sprite("Effects/Concealer", concealer())
-    out.sprite("Effects/ConcealerCream", concealer())
-    out.sprite("Effects/BeautyCleanWater", clean_water())
+    out.sprite("Sprites/Effects/Cream", cream())
+    out.sprite("Sprites/Effects/Concealer", concealer())
+    out.sprite("Sprites/Effects/ConcealerCream", concealer())
+    out.sprite("Sprites/Effects/BeautyCleanWater", clean_water())
     fr = lambda base, n=3: ["Sprites/Effects/%s_%d" % (base, i) for i in range(n)]
     out.doc("Skeletons/Effects/HairCut.json", skel("HairCut", [
         {"name": "Fall", "duration": 0.6, "frames": fr("HairCut"), "frameTime": 0.2}]))
