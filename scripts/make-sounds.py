@@ -582,9 +582,9 @@ def fx_dryer_action(rng):
     L, X = 2.0, 0.25
     n = ns(L + X)
     hum = motor([140.0 + 1.5 * math.sin(TAU * 3 * i / SR) for i in range(n)], 900)
-    air = highpass1(lowpass1(lowpass1(noise(rng, n), 3200), 3200), 250)
+    air = highpass1(lowpass1(lowpass1(lowpass1(noise(rng, n), 2400), 2400), 2400), 250)
     swell = [0.85 + 0.15 * math.sin(TAU * i / ns(L)) for i in range(n)]
-    return loop_seam(mix(scale(hum, 0.45), mul(scale(air, 1.4), swell)), X)
+    return loop_seam(mix(scale(hum, 0.45), mul(scale(air, 1.8), swell)), X)
 
 
 def fx_dryer_off(rng):
@@ -1353,7 +1353,7 @@ SOUNDS = [
      fx_racket, -6),
     ("Sound/Tool/Scissors", "one-shot", "Scissors at each waypoint", "snip-snip", fx_scissors, -3),
     ("Sound/Tool/Shampoo", "one-shot", "Shampoo, BeautyCleaningWater and ShavingCream points",
-     "squelch of gel and a blorp", fx_shampoo, -4),
+     "squelch of gel and a blorp (several may overlap)", fx_shampoo, -6),
     ("Sound/Tool/Shower", "loop", "Shower while washing", "shower hiss with droplet patter", fx_shower, -10),
     ("Sound/Tool/Skin", "one-shot", "Skin points", "gentle rub", fx_skin, -5),
     ("Sound/Tool/Syringe", "one-shot", "Syringe and Syringe2, 2.5 s into the injection",
@@ -1429,9 +1429,14 @@ def build(entry):
 
 def write_table(out_dir):
     lines = ["# Sounds", "",
-             "Every clip is synthesised by `scripts/make-sounds.py` (no recordings); this table is written",
-             "by it. Paths are the resource paths the game loads (the file adds `.wav` or `.ogg`). Loops",
-             "wrap seamlessly; one-shots start and end in silence. Licence: the project's own, like the code.",
+             "Every clip is synthesised by `scripts/make-sounds.py` from oscillators, filtered noise and",
+             "plucked strings (no recordings, nothing downloaded), with a fixed seed per clip: running it",
+             "again (`python3 scripts/make-sounds.py`, about a minute; the music needs `oggenc` from",
+             "vorbis-tools) rewrites the same bytes, and the test `sounds.reproducible` checks a few. This",
+             "table is written by it too. Paths are the resource paths the game loads (the file adds `.wav`",
+             "or `.ogg`). Effects are mono 16-bit WAV at 22050 Hz, music Ogg Vorbis; loops wrap seamlessly,",
+             "one-shots start and end in silence. To add a clip, add a row to `SOUNDS` in the script.",
+             "", "Licence: ours, under the project's licence, like the code.",
              "", "| Path | Played | Where | Sound |", "|---|---|---|---|"]
     for path, kind, where, what, _m, _p in SOUNDS:
         lines.append(f"| `{file_of(path, kind)}` | {kind} | {where} | {what} |")
