@@ -67,7 +67,12 @@ class Level:
         return Node("Background", (0, 6.0), self.spr("Background", s), ORDER["bg"])
 
     def write(self, root_children, shake=False):
-        root = Node(self.name, (0, 0), components=[{"type": "CharacterBodyPart"}, {"type": "CharacterBehavior"}])
+        fields = {"type": "CharacterBodyPart"}
+        present = {n.name for n in root_children}
+        for field, node in PART_FIELDS:
+            if node in present:
+                fields[field] = node
+        root = Node(self.name, (0, 0), components=[fields, {"type": "CharacterBehavior"}])
         root.children = root_children
         doc = root.to_json()
         # Where the stage fitting puts the character on a 9:16 screen (it stands below the centre).
@@ -77,6 +82,15 @@ class Level:
                 "toolDataAsset": ["Skeletons/Tools/" + t for t in sorted(self.tools)],
                 "shakeType": "True" if shake else "False"}
         self.out.doc("Data/Characters/%s.json" % self.name, data)
+
+
+# CharacterBodyPart's fields and the root's child node each names.
+PART_FIELDS = [("hair", "Hair"), ("beard", "Beard"), ("body", "Body"), ("face", "Face"), ("eyeBall", "EyeBall"),
+               ("eyeBrow", "EyeBrow"), ("eyeLash", "EyeLash"), ("eyeIn", "EyeIn"), ("eyeBag", "EyeBag"), ("ear", "Ear"),
+               ("mouth", "Mouth"), ("nose", "Nose"), ("mouthOpen", "MouthOpen"), ("faceDirty", "FaceDirty"),
+               ("facePink", "FacePink"), ("faceBlood", "FaceBlood"), ("specialSign", "SpecialSign"),
+               ("hairEffect", "HairEffect"), ("Obstacles", "Obstacles"), ("mask", "Mask"), ("hat", "Hat"),
+               ("needle", "Needle")]
 
 
 def blank_icon():
@@ -286,6 +300,7 @@ def mermaid(out):
     nodes.append(helper("HairTop", at(0, 2.0)))
     nodes.append(helper("MaskSpot", at(0, 0.1)))
     nodes.append(Node("BubbleSpawner", (0, 1.0), components=[
+        {"type": "BubbleSpawner", "bubble": "Prefabs/Effects/Bubble"},
         {"type": "AudioChannel", "clip": "Sound/Special/Mermaid/UnderWater", "loop": True, "volume": 0.6}]))
 
     L.stage(step("BeautyCleaningWater", ["Face_1"], bar="Count", title="Rinse"),
