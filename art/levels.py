@@ -67,7 +67,12 @@ class Level:
         return Node("Background", (0, 6.0), self.spr("Background", s), ORDER["bg"])
 
     def write(self, root_children, shake=False):
-        root = Node(self.name, (0, 0), components=[{"type": "CharacterBodyPart"}, {"type": "CharacterBehavior"}])
+        fields = {"type": "CharacterBodyPart"}
+        present = {n.name for n in root_children}
+        for field, node in PART_FIELDS:
+            if node in present:
+                fields[field] = node
+        root = Node(self.name, (0, 0), components=[fields, {"type": "CharacterBehavior"}])
         root.children = root_children
         doc = root.to_json()
         # Where the stage fitting puts the character on a 9:16 screen (it stands below the centre).
@@ -77,6 +82,15 @@ class Level:
                 "toolDataAsset": ["Skeletons/Tools/" + t for t in sorted(self.tools)],
                 "shakeType": "True" if shake else "False"}
         self.out.doc("Data/Characters/%s.json" % self.name, data)
+
+
+# CharacterBodyPart's fields and the root's child node each names.
+PART_FIELDS = [("hair", "Hair"), ("beard", "Beard"), ("body", "Body"), ("face", "Face"), ("eyeBall", "EyeBall"),
+               ("eyeBrow", "EyeBrow"), ("eyeLash", "EyeLash"), ("eyeIn", "EyeIn"), ("eyeBag", "EyeBag"), ("ear", "Ear"),
+               ("mouth", "Mouth"), ("nose", "Nose"), ("mouthOpen", "MouthOpen"), ("faceDirty", "FaceDirty"),
+               ("facePink", "FacePink"), ("faceBlood", "FaceBlood"), ("specialSign", "SpecialSign"),
+               ("hairEffect", "HairEffect"), ("Obstacles", "Obstacles"), ("mask", "Mask"), ("hat", "Hat"),
+               ("needle", "Needle")]
 
 
 def blank_icon():
@@ -286,6 +300,7 @@ def mermaid(out):
     nodes.append(helper("HairTop", at(0, 2.0)))
     nodes.append(helper("MaskSpot", at(0, 0.1)))
     nodes.append(Node("BubbleSpawner", (0, 1.0), components=[
+        {"type": "BubbleSpawner", "bubble": "Prefabs/Effects/Bubble"},
         {"type": "AudioChannel", "clip": "Sound/Special/Mermaid/UnderWater", "loop": True, "volume": 0.6}]))
 
     L.stage(step("BeautyCleaningWater", ["Face_1"], bar="Count", title="Rinse"),
@@ -717,7 +732,7 @@ def soldier_zombie(out):
         Node("Body_0", P.BODY, L.spr("Body_0", P.body(grey, "#6b7a4a", "army", trim="#5a5a3a", dirty=True)), ORDER["body"]),
         Node("Body_1", P.BODY, L.spr("Body_1", P.body(skin, "#5a8a4a", "army", trim="#ffd24a")), ORDER["body"],
              visible=False)))
-    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(grey)), ORDER["ear"]),
+    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(mix(grey, skin, 0.5))), ORDER["ear"]),
                                          Node("Ear_1", P.EARS, L.spr("Ear_1", P.ears_pair(skin)), ORDER["ear"], visible=False)))
     # face: [0] swamp skin, [1] the stitches (kept from the start), [2] Skin reveals it (SkinDone on
     # this level shows face[2]), [3] the fresh look after the joss stick

@@ -1353,7 +1353,7 @@ SOUNDS = [
      fx_racket, -6),
     ("Sound/Tool/Scissors", "one-shot", "Scissors at each waypoint", "snip-snip", fx_scissors, -3),
     ("Sound/Tool/Shampoo", "one-shot", "Shampoo, BeautyCleaningWater and ShavingCream points",
-     "squelch of gel and a blorp", fx_shampoo, -4),
+     "squelch of gel and a blorp (several may overlap)", fx_shampoo, -6),
     ("Sound/Tool/Shower", "loop", "Shower while washing", "shower hiss with droplet patter", fx_shower, -10),
     ("Sound/Tool/Skin", "one-shot", "Skin points", "gentle rub", fx_skin, -5),
     ("Sound/Tool/Syringe", "one-shot", "Syringe and Syringe2, 2.5 s into the injection",

@@ -167,8 +167,11 @@ TEST_F(EffectsAndStaging, CharacterPathHidesTheOptionalParts) {
     nlohmann::json sprite = {{"type", "SpriteView"}};
     templ->doc = {{"name", "Character"},
                   {"components",
-                   {{{"type", "CharacterPath"}, {"finishHair", "FinishHair"}, {"eyebag", "EyeBag"},
-                     {"startHair", "StartHair"}, {"mouthOpen", "MouthOpen"}}}},
+                   {{{"type", "CharacterPath"},
+                     {"finishHair", "FinishHair"},
+                     {"eyebag", "EyeBag"},
+                     {"startHair", "StartHair"},
+                     {"mouthOpen", "MouthOpen"}}}},
                   {"children",
                    {{{"name", "FinishHair"}, {"components", {sprite}}},
                     {{"name", "EyeBag"}, {"components", {sprite}}},
