@@ -9,19 +9,18 @@
 
 namespace mk {
 
-MK_COMPONENT(ScratchCardScaler, .field("x", &ScratchCardScaler::x)
-                                    .field("y", &ScratchCardScaler::y)
-                                    .field("z", &ScratchCardScaler::z)
-                                    .invokable("setupScratchScale",
-                                               static_cast<void (ScratchCardScaler::*)()>(
-                                                   &ScratchCardScaler::setupScratchScale)));
+MK_COMPONENT(ScratchCardScaler,
+             .field("x", &ScratchCardScaler::x)
+                 .field("y", &ScratchCardScaler::y)
+                 .field("z", &ScratchCardScaler::z)
+                 .invokable("setupScratchScale", static_cast<void (ScratchCardScaler::*)()>(
+                                                     &ScratchCardScaler::setupScratchScale)));
 
 namespace {
 // Levels whose characters are framed for the mask at the plain screen ratio.
-constexpr std::array<std::string_view, 10> kPlainLevels{"SilverZombie", "SquidGameDoll", "SoldierZombie",
-                                                        "Mermaid",      "Mummy",         "Joker",
-                                                        "TheWitch",     "TheNun",        "Wednesday",
-                                                        "SnowWhite"};
+constexpr std::array<std::string_view, 10> kPlainLevels{
+    "SilverZombie", "SquidGameDoll", "SoldierZombie", "Mermaid",   "Mummy",
+    "Joker",        "TheWitch",      "TheNun",        "Wednesday", "SnowWhite"};
 } // namespace
 
 void ScratchCardScaler::start() {
@@ -40,7 +39,8 @@ float ScratchCardScaler::scaleFor(const std::string& level) const {
 }
 
 void ScratchCardScaler::setupScratchScale() {
-    const std::string level = GameManager::instance ? GameManager::instance->selectedLevelName : std::string();
+    const std::string level =
+        GameManager::instance ? GameManager::instance->selectedLevelName : std::string();
     const float s = scaleFor(level);
     setupScratchScale(Vec3{s, s, s});
 }

@@ -132,6 +132,10 @@ class ToolAction : public Component, public PointerHandler {
     // The point from which distances to points are measured (Dryer and Shower: the nozzle, child 0).
     Vec3 probe() const;
     void removeFromTargets(SceneObject* target);
+    // A new tool is loaded: the running draw job stops and the per-step latches open again.
+    void onToolChanged();
+    // Brush2 finishes its step once, even when later drags find no target.
+    bool brush2Done = false;
     void deactivateMasks(bool erase, bool restore);
 
   private:
@@ -144,8 +148,6 @@ class ToolAction : public Component, public PointerHandler {
     std::string drawJob_;
     Ref<SceneObject> drawJobTarget_;
     Vec3 lastDrawPos_{};
-    // The step a latch belongs to (Brush2 completes once per step).
-    int completedStep_ = -1;
 };
 
 } // namespace mk

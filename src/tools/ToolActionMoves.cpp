@@ -68,79 +68,79 @@ void ToolAction::ToolSnap(Vec3 rot, const PointerEvent&, const AudioClipPtr& sou
     endDrag();
     Ref<ToolAction> self(this);
     Ref<SceneObject> target(hit);
-    Tween::move(Ref<SceneObject>(node()), hit->position(), 0.25f).onComplete([self, target, rot, soundeffect,
-                                                                              turnOnMesh, kind] {
-        if (!self || !target) return;
-        ToolAction& t = *self;
-        auto* lm = LevelManager::instance.get();
-        ToolSelectable* ts = lm ? lm->toolSelectable.get() : nullptr;
-        if (ts) ts->clearCoverImg();
-        setMeshVisible(t, false);
-        Tween::rotate(Ref<SceneObject>(t.node()), rot, 0.5f);
-        t.currentTarget = target;
-        t.removeAndTurnOffTargetMark();
-        if (auto* view = target->getComponent<SpriteView>()) view->setVisible(true);
-        if (target->childCount() == 1)
-            if (auto* only = target->child(0)->getComponent<SpriteView>()) only->setVisible(true);
-        if (soundeffect)
-            if (auto* am = AudioManager::instance.get()) am->playOneShot(soundeffect);
-        t.updateTargetCount();
-        t.removeFromTargets(target.get());
-        if (lm && !lm->listTarget.empty()) {
-            t.invoke("switchZoom", 0.5f);
-        } else {
-            Tween::rotate(Ref<SceneObject>(t.node()), Vec3{0, 0, 0}, 0.5f);
-            auto* body = CharacterBodyPart::instance.get();
-            if (kind == ToolName::Nose) {
-                t.finishStep();
-                if (body) body->AddNose();
-            } else if (body) {
-                bool finishes = true;
-                switch (kind) {
-                case ToolName::Eyes:
-                    body->AddEye();
-                    break;
-                case ToolName::Ear:
-                    body->AddEar();
-                    t.currentTarget.reset();
-                    break;
-                case ToolName::Hair:
-                    body->AddHair();
-                    break;
-                case ToolName::Lips:
-                    body->AddLip();
-                    break;
-                case ToolName::Needle:
-                    body->Needle();
-                    break;
-                case ToolName::Hat:
-                    body->AddHat();
-                    break;
-                default:
-                    finishes = false;
-                    break;
-                }
-                if (finishes) t.finishStep();
-            }
-            if (ts) ts->clearCoverImg();
-        }
-        Tween::move(Ref<SceneObject>(t.node()), t.readyPos, 1.0f).onComplete([self, turnOnMesh, kind] {
-            if (!self) return;
+    Tween::move(Ref<SceneObject>(node()), hit->position(), 0.25f)
+        .onComplete([self, target, rot, soundeffect, turnOnMesh, kind] {
+            if (!self || !target) return;
             ToolAction& t = *self;
             auto* lm = LevelManager::instance.get();
-            if (ToolSelectable* ts = lm ? lm->toolSelectable.get() : nullptr; ts && ts->spriteTemp)
-                ts->changeCoverImg(ts->spriteTemp);
-            if (kind == ToolName::Ear) {
-                // With no target left the tool faces the usual way.
-                const bool left = lm && !lm->listTarget.empty() && lm->listTarget[0] &&
-                                  lm->listTarget[0]->name() == "EarLeft";
-                t.owner().setLocalScale(left ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
+            ToolSelectable* ts = lm ? lm->toolSelectable.get() : nullptr;
+            if (ts) ts->clearCoverImg();
+            setMeshVisible(t, false);
+            Tween::rotate(Ref<SceneObject>(t.node()), rot, 0.5f);
+            t.currentTarget = target;
+            t.removeAndTurnOffTargetMark();
+            if (auto* view = target->getComponent<SpriteView>()) view->setVisible(true);
+            if (target->childCount() == 1)
+                if (auto* only = target->child(0)->getComponent<SpriteView>()) only->setVisible(true);
+            if (soundeffect)
+                if (auto* am = AudioManager::instance.get()) am->playOneShot(soundeffect);
+            t.updateTargetCount();
+            t.removeFromTargets(target.get());
+            if (lm && !lm->listTarget.empty()) {
+                t.invoke("switchZoom", 0.5f);
+            } else {
+                Tween::rotate(Ref<SceneObject>(t.node()), Vec3{0, 0, 0}, 0.5f);
+                auto* body = CharacterBodyPart::instance.get();
+                if (kind == ToolName::Nose) {
+                    t.finishStep();
+                    if (body) body->AddNose();
+                } else if (body) {
+                    bool finishes = true;
+                    switch (kind) {
+                    case ToolName::Eyes:
+                        body->AddEye();
+                        break;
+                    case ToolName::Ear:
+                        body->AddEar();
+                        t.currentTarget.reset();
+                        break;
+                    case ToolName::Hair:
+                        body->AddHair();
+                        break;
+                    case ToolName::Lips:
+                        body->AddLip();
+                        break;
+                    case ToolName::Needle:
+                        body->Needle();
+                        break;
+                    case ToolName::Hat:
+                        body->AddHat();
+                        break;
+                    default:
+                        finishes = false;
+                        break;
+                    }
+                    if (finishes) t.finishStep();
+                }
+                if (ts) ts->clearCoverImg();
             }
-            setMeshVisible(t, turnOnMesh);
-            t.currentTarget.reset();
-            t.turnOnTargetMark();
+            Tween::move(Ref<SceneObject>(t.node()), t.readyPos, 1.0f).onComplete([self, turnOnMesh, kind] {
+                if (!self) return;
+                ToolAction& t = *self;
+                auto* lm = LevelManager::instance.get();
+                if (ToolSelectable* ts = lm ? lm->toolSelectable.get() : nullptr; ts && ts->spriteTemp)
+                    ts->changeCoverImg(ts->spriteTemp);
+                if (kind == ToolName::Ear) {
+                    // With no target left the tool faces the usual way.
+                    const bool left = lm && !lm->listTarget.empty() && lm->listTarget[0] &&
+                                      lm->listTarget[0]->name() == "EarLeft";
+                    t.owner().setLocalScale(left ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
+                }
+                setMeshVisible(t, turnOnMesh);
+                t.currentTarget.reset();
+                t.turnOnTargetMark();
+            });
         });
-    });
 }
 
 // ---- draw move ----
@@ -269,7 +269,8 @@ void ToolAction::HairDrop(int a) {
             if (!fx || !fx->hairCut) return;
             SceneObject* cut = self->engine().instantiate(*fx->hairCut, nullptr, at);
             cut->setRotation(Quat{});
-            if (auto* sk = cut->getComponent<SkeletonView>(); sk && sk->data() && sk->data()->animationCount() > 0)
+            if (auto* sk = cut->getComponent<SkeletonView>();
+                sk && sk->data() && sk->data()->animationCount() > 0)
                 sk->setAnimation(0, sk->data()->animations[0].name, false);
         },
         false);

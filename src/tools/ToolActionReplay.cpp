@@ -5,12 +5,12 @@
 #include "character/EffectController.h"
 #include "level/CallJournal.h"
 #include "level/LevelManager.h"
-#include "tools/ToolController.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
 #include "platform/views/SkeletonView.h"
 #include "platform/views/SpriteView.h"
 #include "tools/ToolAction.h"
+#include "tools/ToolController.h"
 #include "tools/ToolTable.h"
 
 namespace mk {
@@ -32,8 +32,8 @@ void setSprite(SceneObject* n, bool on) {
 // X[i], or null (with a debug line) when the character lacks it.
 SceneObject* childOf(const Ref<SceneObject>& part, size_t i) {
     if (!part || i >= part->childCount()) {
-        Log::debug("ToolAction replay: the character has no " + std::string(part ? part->name() : "part") + "[" +
-                   std::to_string(i) + "]");
+        Log::debug("ToolAction replay: the character has no " + std::string(part ? part->name() : "part") +
+                   "[" + std::to_string(i) + "]");
         return nullptr;
     }
     return part->child(i);
@@ -44,7 +44,8 @@ void destroyTargets(const Targets& targets) {
         if (t) t->engine().destroy(t.get());
 }
 
-template <void (CharacterBodyPart::*Effect)()> void effect(ToolAction&, CharacterBodyPart& b, const Targets&) {
+template <void (CharacterBodyPart::*Effect)()>
+void effect(ToolAction&, CharacterBodyPart& b, const Targets&) {
     (b.*Effect)();
 }
 
@@ -65,7 +66,8 @@ void concealer(ToolAction& t, CharacterBodyPart&, const Targets&) {
 void dryer(ToolAction&, CharacterBodyPart& b, const Targets&) {
     b.DryHairDone();
     if (level() != "SquidGameDoll") return;
-    if (SceneObject* look = childOf(b.hair, 0); look && look->childCount() > 0) setSprite(look->child(0), false);
+    if (SceneObject* look = childOf(b.hair, 0); look && look->childCount() > 0)
+        setSprite(look->child(0), false);
 }
 void pencil(ToolAction&, CharacterBodyPart& b, const Targets&) {
     setSprite(b.specialSign.get(), true);
@@ -198,7 +200,9 @@ void ToolAction::onCompletedAction(ToolName tool, const std::vector<Ref<SceneObj
     const Replay* r = replays.find(tool);
     CharacterBodyPart* b = CharacterBodyPart::instance.get();
     if (!r || !b) {
-        if (!b) Log::debug("ToolAction replay: no character to replay " + std::string(toolNameString(tool)) + " on");
+        if (!b)
+            Log::debug("ToolAction replay: no character to replay " + std::string(toolNameString(tool)) +
+                       " on");
         return;
     }
     (*r)(*this, *b, listTarget);

@@ -251,7 +251,8 @@ void dryerPoint(ToolAction& t, SceneObject& p) {
 void dryerDone(ToolAction& t) {
     Ref<ToolAction> self(&t);
     t.fadeThroughBlack(
-        1.0f, [] {
+        1.0f,
+        [] {
             if (auto* b = body()) b->DryHairDone();
         },
         [self] {
@@ -388,11 +389,6 @@ const DestroyingKind kBrush2{false, "Sound/Tool/Applicator", brush2Completion};
 
 template <const DestroyingKind& K> void destroying(ToolAction& t, const PointerEvent&) {
     destroyingSweep(t, K, false);
-}
-
-int stepKey() {
-    auto* lm = LevelManager::instance.get();
-    return lm ? lm->stage * 10000 + lm->step : 0;
 }
 
 void brush2Drag(ToolAction& t, const PointerEvent&);
@@ -593,19 +589,12 @@ const ToolTable<Drag> dragBehaviours("ToolAction drag",
                                          {ToolName::Syringe2, toolRowNone},
                                      });
 
-// Brush2 also completes without a target, but only once in a step: a later drag of the same step
-// finds the latch set.
-int brush2Latch = -1;
-
+// Brush2 also completes without a target, but only once for its step: a later drag before the next
+// tool is loaded finds the latch set.
 void brush2Drag(ToolAction& t, const PointerEvent&) {
-    if (!t.currentTarget) {
-        if (brush2Latch == stepKey() || !LevelManager::instance) return;
-        brush2Latch = stepKey();
-        kBrush2.complete(t);
-        return;
-    }
-    if (t.currentTarget->childCount() == 0) {
-        brush2Latch = stepKey();
+    if (!t.currentTarget || t.currentTarget->childCount() == 0) {
+        if (t.brush2Done) return;
+        t.brush2Done = true;
         kBrush2.complete(t);
         return;
     }
@@ -616,6 +605,12 @@ void brush2Drag(ToolAction& t, const PointerEvent&) {
 
 void ToolAction::dragBehaviour(const PointerEvent& e) {
     if (const Drag* d = dragBehaviours.find(toolName())) (*d)(*this, e);
+}
+
+void ToolAction::onToolChanged() {
+    brush2Done = false;
+    if (!drawJob_.empty()) cancelInvoke(drawJob_);
+    drawJobTarget_.reset();
 }
 
 void ToolAction::DrawAlpha() {

@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "level/LevelManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RigidBody2D.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/views/ScratchMask.h"
@@ -34,7 +36,7 @@ namespace {
 std::map<std::string, std::string> drawnTree(const SceneObject& root) {
     std::map<std::string, std::string> out;
     std::function<void(const SceneObject&, const std::string&)> walk = [&](const SceneObject& n,
-                                                                          const std::string& path) {
+                                                                           const std::string& path) {
         if (!n.activeSelf() || n.isDestroyPending()) return;
         if (auto* s = n.getComponent<SpriteView>(); s && s->visible() && s->hasSprite())
             out[path] = "sprite " + s->spriteName();
@@ -67,7 +69,8 @@ class SweepingTools : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             cmd({{"cmd", "frames"}, {"n", 1}});
-            if (watching && ToolAction::instance && ToolAction::instance->lastStep > watchFrom && countAtRise < 0)
+            if (watching && ToolAction::instance && ToolAction::instance->lastStep > watchFrom &&
+                countAtRise < 0)
                 countAtRise = progress();
         }
     }
@@ -102,14 +105,17 @@ class SweepingTools : public ::testing::Test {
         return at;
     }
     // Moves the finger so that the tool's probe passes over `target`, in small steps.
+    // (A tool that turns to face its target on the way moves its probe: the last stretch is redone.)
     void probeTo(Vec3 target, int steps = 8) {
-        const Vec3 probeOffset = action().probe() - tool()->position();
-        const Vec3 offset = action().mouseOffsetPos;
-        const Vec3 to = target - probeOffset - offset;
-        const Vec3 from = finger;
-        for (int i = 1; i <= steps; ++i) {
-            finger = from + (to - from) * (float(i) / float(steps));
-            pointer("move", finger);
+        for (int pass = 0; pass < 3 && (pass == 0 || (action().probe() - target).length() > 0.02f); ++pass) {
+            const Vec3 probeOffset = action().probe() - tool()->position();
+            const Vec3 offset = action().mouseOffsetPos;
+            const Vec3 to = target - probeOffset - offset;
+            const Vec3 from = finger;
+            for (int i = 1; i <= steps; ++i) {
+                finger = from + (to - from) * (float(i) / float(steps));
+                pointer("move", finger);
+            }
         }
     }
     void wiggle(int n = 4) {
@@ -174,8 +180,8 @@ class SweepingTools : public ::testing::Test {
         std::string progress; // the step, as saved progress
         double settle;        // wait before the first press (opening animations)
         std::function<void(SweepingTools&)> play;
-        float count;        // the progress bar's count when the step ends
-        double after;       // time for the ending to play out (fades, paths, falling drops)
+        float count;  // the progress bar's count when the step ends
+        double after; // time for the ending to play out (fades, paths, falling drops)
         std::string nextProgress;
         std::function<void(SweepingTools&)> look; // the finished look
         // Nodes whose look differs between playing the step and entering it finished.
@@ -225,7 +231,7 @@ class SweepingTools : public ::testing::Test {
     float countAtRise = -1;
 };
 
-#define LOOK(body) [](SweepingTools & t) { body; }
+#define LOOK(body) [](SweepingTools& t) { body; }
 
 TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
     const std::vector<Kind> kinds = {
@@ -234,17 +240,18 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
              EXPECT_TRUE(t.meshShown("HairFx_0"));
              EXPECT_TRUE(t.meshShown("HairFx_1"));
          })},
-        {"ShampooComb", "1_2", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("HairEffect")); }, 2, 0.1, "1_3",
-         LOOK({
+        {"ShampooComb", "1_2", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("HairEffect")); }, 2, 0.1,
+         "1_3", LOOK({
              EXPECT_FALSE(t.meshShown("HairFx_0"));
              EXPECT_TRUE(t.meshShown("HairFx_0_0"));
              EXPECT_TRUE(t.meshShown("HairFx_1_0"));
          })},
         // Zones and drops: each zone counts once, each drop with its children; the drops fall and go.
         {"Shower", "1_3", 2.2,
-         [](SweepingTools& t) { t.sweep(t.at({"HairFx_0", "HairFx_0_0", "HairFx_0_1", "HairFx_1", "HairFx_1_0"})); },
-         5, 3.5, "1_4",
-         LOOK({
+         [](SweepingTools& t) {
+             t.sweep(t.at({"HairFx_0", "HairFx_0_0", "HairFx_0_1", "HairFx_1", "HairFx_1_0"}));
+         },
+         5, 3.5, "1_4", LOOK({
              EXPECT_TRUE(t.meshShown("HairFx_0"));
              EXPECT_EQ(t.object("HairFx_0_0"), nullptr);
          })},
@@ -266,8 +273,7 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
              t.probeTo(t.object("Hair_0")->position());
              t.release();
          },
-         0, 1.0, "1_7",
-         LOOK({
+         0, 1.0, "1_7", LOOK({
              EXPECT_FALSE(t.shown("Hair_0"));
              EXPECT_FALSE(t.shown("Hair_0_0"));
              EXPECT_FALSE(t.shown("Hair_0_1"));
@@ -287,7 +293,13 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
 TEST_F(SweepingTools, FaceKindsFinishThroughDragsAndReplayTheSame) {
     const std::vector<Kind> kinds = {
         // Live the spots take the cream; entered finished they show the concealer.
-        {"Concealer", "2_1", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("FaceDirty")); }, 3, 0.1, "2_2",
+        {"Concealer",
+         "2_1",
+         2.2,
+         [](SweepingTools& t) { t.sweep(t.childrenOf("FaceDirty")); },
+         3,
+         0.1,
+         "2_2",
          LOOK(EXPECT_EQ(t.spriteName("Dirt_0"), "Cream")),
          {"FaceDirty/Dirt_"}},
         // Nine points and three spots.
@@ -321,13 +333,12 @@ TEST_F(SweepingTools, FaceKindsFinishThroughDragsAndReplayTheSame) {
              EXPECT_EQ(t.spriteName("Beard_0"), "Cream");
              EXPECT_FALSE(t.shown("Beard"));
          })},
-        {"Shave", "2_8", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("Beard")); }, 2, 0.1, "2_9",
-         LOOK({
+        {"Shave", "2_8", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("Beard")); }, 2, 0.1, "2_9", LOOK({
              EXPECT_EQ(t.spriteName("Beard_0"), "");
              EXPECT_TRUE(t.shown("Mouth_1"));
          })},
-        {"Pencil", "2_9", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("SpecialSign"), 4); }, 2, 0.1, "3_1",
-         LOOK(EXPECT_TRUE(t.shown("SpecialSign")))},
+        {"Pencil", "2_9", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("SpecialSign"), 4); }, 2, 0.1,
+         "3_1", LOOK(EXPECT_TRUE(t.shown("SpecialSign")))},
     };
     for (const Kind& k : kinds)
         playKind(k);
@@ -344,10 +355,10 @@ TEST_F(SweepingTools, MouthAndEyeKindsFinishThroughDragsAndReplayTheSame) {
          LOOK(EXPECT_TRUE(t.shown("Mouth_3")))},
         {"EyebrowPencil", "3_3", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("EyeBrow_1"), 4); }, 2, 0.1,
          "3_4", LOOK(EXPECT_TRUE(t.shown("EyeBrow_1")))},
-        {"EyesPencilLine", "3_4", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("EyeLash_1"), 4); }, 2, 0.1,
-         "3_5", LOOK(EXPECT_TRUE(t.shown("EyeLash_1")))},
-        {"Mascara", "3_5", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("EyeLash_2"), 4); }, 2, 0.1, "3_6",
-         LOOK(EXPECT_TRUE(t.shown("EyeLash_2")))},
+        {"EyesPencilLine", "3_4", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("EyeLash_1"), 4); }, 2,
+         0.1, "3_5", LOOK(EXPECT_TRUE(t.shown("EyeLash_1")))},
+        {"Mascara", "3_5", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("EyeLash_2"), 4); }, 2, 0.1,
+         "3_6", LOOK(EXPECT_TRUE(t.shown("EyeLash_2")))},
         // The brush takes the brow (the gesture ends there), then strokes raise its alpha to opaque.
         {"SkinBrush", "3_6", 2.2,
          [](SweepingTools& t) {
@@ -359,8 +370,7 @@ TEST_F(SweepingTools, MouthAndEyeKindsFinishThroughDragsAndReplayTheSame) {
              }
              t.release();
          },
-         1, 0.1, "3_7",
-         LOOK({
+         1, 0.1, "3_7", LOOK({
              EXPECT_TRUE(t.shown("EyeBrow_1"));
              EXPECT_FLOAT_EQ(t.object("EyeBrow_1")->getComponent<SpriteView>()->alpha(), 1.0f);
          })},
@@ -370,10 +380,323 @@ TEST_F(SweepingTools, MouthAndEyeKindsFinishThroughDragsAndReplayTheSame) {
         // One plain point touched with no other target left ends it too.
         {"Mirror#glass", "3_8", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("MirrorGlass")); }, 1, 0.1,
          "3_9",
-         LOOK(EXPECT_EQ(t.object("Glass_0")->getComponent<SpriteView>()->maskInteraction, MaskInteraction::None))},
+         LOOK(EXPECT_EQ(t.object("Glass_0")->getComponent<SpriteView>()->maskInteraction,
+                        MaskInteraction::None))},
     };
     for (const Kind& k : kinds)
         playKind(k);
+}
+
+} // namespace
+} // namespace mk
+
+namespace mk {
+namespace {
+
+PointerEvent eventAt(Vec3 world) {
+    PointerEvent e;
+    e.world = world;
+    return e;
+}
+
+// What a press with no target sets up, per tool: the mask armed, its brush and the working radius.
+TEST_F(SweepingTools, PressArmsTheMaskWithTheToolsBrushAndRadius) {
+    struct Case {
+        const char* progress;
+        const char* mask; // "erase", "restore" or "" (none armed)
+        float brush, radius;
+    };
+    const Case cases[] = {
+        {"2_4", "erase", 0.7f, 0.35f},     // Brush2: half the brush
+        {"2_9", "restore", 0.5f, 0.3f},    // Pencil: the given radius wins over half the brush
+        {"3_2", "restore", 0.2f, 0.1f},    // Lipstick
+        {"3_4", "restore", 0.25f, 0.125f}, // EyesPencilLine
+        {"3_5", "restore", 0.35f, 0.175f}, // Mascara
+        {"4_1", "", 0, 0},                 // EyebrowPencil in a draw step: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        open(level, c.progress);
+        const float radiusBefore = action().sizePoint;
+        action().onPointerDown(eventAt(tool()->position()));
+        auto* erase = lm().scratchCardManagerErase.get();
+        auto* restore = lm().scratchCardManagerRestore.get();
+        const std::string mask(c.mask);
+        EXPECT_EQ(erase->owner().activeSelf(), mask == "erase");
+        EXPECT_EQ(restore->owner().activeSelf(), mask == "restore");
+        if (mask.empty()) {
+            EXPECT_FALSE(action().currentTarget);
+            EXPECT_FLOAT_EQ(action().sizePoint, radiusBefore);
+            continue;
+        }
+        ScratchMask* armed = mask == "erase" ? erase : restore;
+        EXPECT_FLOAT_EQ(armed->brushSize, c.brush);
+        EXPECT_FLOAT_EQ(action().sizePoint, c.radius);
+        EXPECT_EQ(armed->mode, mask == "erase" ? ScratchMode::Erase : ScratchMode::Restore);
+        EXPECT_TRUE(armed->inputEnabled);
+        ASSERT_TRUE(action().currentTarget);
+        // The target's own sprite gives way to the mask, which starts at the target.
+        EXPECT_FALSE(action().currentTarget->getComponent<SpriteView>()->visible());
+        EXPECT_EQ(armed->owner().position(), action().currentTarget->position());
+        // A drawing tool paints its look in from nothing.
+        if (mask == "restore") {
+            EXPECT_FLOAT_EQ(armed->progress(), 1.0f);
+        }
+    }
+}
+
+TEST_F(SweepingTools, PressWithATargetKeepsTheCount) {
+    open(level, "1_1");
+    sweep(at({"HairFx_0"}));
+    EXPECT_EQ(action().countPoint, 1);
+    press();
+    release();
+    EXPECT_EQ(action().countPoint, 1);
+    EXPECT_FLOAT_EQ(progress(), 1);
+}
+
+TEST_F(SweepingTools, AutoFlipLeavesTheToolAloneWithinTheDeadZone) {
+    open(level, "1_5");
+    SceneObject* target = object("HairEffect");
+    action().currentTarget = Ref<SceneObject>(target);
+    const float tx = target->position().x;
+    struct Case {
+        float dx, scaleX; // 0.5: left as it was
+    };
+    for (const Case& c : {Case{-1.3f, 1}, Case{-1.2f, 1}, Case{-1.1f, 0.5f}, Case{0, 0.5f}, Case{1.1f, 0.5f},
+                          Case{1.2f, -1}, Case{2.0f, -1}}) {
+        SCOPED_TRACE(c.dx);
+        tool()->setLocalScale({0.5f, 1, 1});
+        tool()->setPosition({tx + c.dx, 0, 0});
+        action().AutoFlip();
+        EXPECT_FLOAT_EQ(tool()->localScale().x, c.scaleX);
+    }
+}
+
+TEST_F(SweepingTools, ScratchMasksScaleByLevel) {
+    // A 9:16 screen gives z = 1.
+    for (auto [lvl, s] : {std::pair{"Sweep", 1.25f}, std::pair{"Mermaid", 1.0f}, std::pair{"TheNun", 1.0f}}) {
+        SCOPED_TRACE(lvl);
+        open(lvl, "1_1", 0.1);
+        EXPECT_FLOAT_EQ(lm().scratchCardManagerErase->owner().localScale().x, s);
+        EXPECT_FLOAT_EQ(lm().scratchCardManagerRestore->owner().localScale().x, s);
+    }
+    ScratchCardScaler scaler;
+    scaler.z = 1;
+    EXPECT_FLOAT_EQ(scaler.scaleFor("Annabelle"), 1.19375f);
+    EXPECT_FLOAT_EQ(scaler.scaleFor("SomewhereElse"), 1.25f);
+    scaler.z = 2;
+    EXPECT_FLOAT_EQ(scaler.scaleFor("SnowWhite"), 2.0f);
+}
+
+TEST_F(SweepingTools, SwitchZoomLeavesAFinishedLevelAsItIs) {
+    open(level, "1_1");
+    SceneObject* camera = object("Main Camera");
+    auto ortho = [&] { return camera->getComponent<Camera>()->orthographicSize; };
+    lm().zoomType = ZoomType::zoomIn;
+    PrefStore::current().setInt(level + "Done", 1);
+    action().switchZoom();
+    wait(1);
+    EXPECT_FLOAT_EQ(ortho(), 5);
+    PrefStore::current().setInt(level + "Done", 0);
+    action().switchZoom();
+    wait(1);
+    EXPECT_NE(ortho(), 5);
+}
+
+TEST_F(SweepingTools, BrushTeethCountsASpotOnce) {
+    open(level, "3_1");
+    sweep(at({"Tooth_0", "Tooth_1", "Tooth_0"}));
+    EXPECT_EQ(action().countPoint, 2);
+    EXPECT_FLOAT_EQ(progress(), 2);
+    EXPECT_TRUE(meshShown("Tooth_0_Bubble"));
+    sweep(at({"Tooth_0"}));
+    EXPECT_EQ(action().countPoint, 2);
+    EXPECT_EQ(action().lastStep, 0);
+}
+
+TEST_F(SweepingTools, ApplicatorFadesASpotPointByPoint) {
+    open(level, "2_2");
+    auto alpha = [&] { return object("Dirt_0")->getComponent<SpriteView>()->alpha(); };
+    const auto points = childrenOf("Dirt_0");
+    press();
+    wiggle(1);
+    probeTo(points[0]);
+    wiggle(2);
+    EXPECT_FLOAT_EQ(alpha(), 0.65f);
+    EXPECT_EQ(action().countPoint, 1);
+    probeTo(points[1]);
+    wiggle(2);
+    EXPECT_FLOAT_EQ(alpha(), 0.3f);
+    probeTo(points[2]);
+    wiggle(2);
+    // Its last point gone, the spot itself goes and counts.
+    EXPECT_EQ(object("Dirt_0"), nullptr);
+    EXPECT_EQ(action().countPoint, 4);
+    EXPECT_FLOAT_EQ(progress(), 4);
+    EXPECT_EQ(action().lastStep, 0);
+    release();
+}
+
+TEST_F(SweepingTools, EyebrowPencilEndsOnTheDragAfterItsLastPoint) {
+    open(level, "3_3");
+    const auto points = childrenOf("EyeBrow_1");
+    Ref<SceneObject> last(object("EyeBrow_1")->child(1));
+    press();
+    wiggle(1);
+    probeTo(points[0]);
+    const Vec3 to = points[1] - action().mouseOffsetPos;
+    for (int i = 0; i < 40 && last; ++i) {
+        finger = finger + (to - finger) * 0.25f;
+        pointer("move", finger);
+    }
+    ASSERT_FALSE(last) << "the last point is gone";
+    EXPECT_EQ(action().lastStep, 0);
+    wiggle(1);
+    EXPECT_EQ(action().lastStep, 1);
+    release();
+}
+
+TEST_F(SweepingTools, ShowerCountsAFallingDropOnce) {
+    open(level, "1_3");
+    press();
+    wiggle(1);
+    Ref<SceneObject> drop(object("HairFx_0_0"));
+    probeTo(drop->position());
+    EXPECT_TRUE(drop->getComponent<RigidBody2D>());
+    const int counted = action().countPoint;
+    EXPECT_GE(counted, 1);
+    for (int i = 0; i < 6 && drop; ++i)
+        probeTo(drop->position(), 2);
+    EXPECT_EQ(action().countPoint, counted);
+    release();
+}
+
+TEST_F(SweepingTools, DryerMeasuresFromItsNozzle) {
+    open(level, "1_5");
+    const Vec3 p = object("HairFx_1")->position();
+    press();
+    wiggle(1);
+    // The tool within reach of the point, the nozzle out of it: nothing dries.
+    Vec3 dir = action().probe() - tool()->position();
+    dir = dir * (1.0f / dir.length());
+    probeTo(p + dir * 1.1f);
+    EXPECT_LT((tool()->position() - p).length(), 0.7f);
+    EXPECT_GT((action().probe() - p).length(), 0.7f);
+    EXPECT_EQ(action().countPoint, 0);
+    probeTo(p);
+    EXPECT_EQ(action().countPoint, 1);
+    release();
+}
+
+// Counts that cannot be reached do not hold the player: a target without points ends the step on the
+// first drag, and a brush with no target ends it once.
+TEST_F(SweepingTools, StepsWithoutPointsEndOnTheFirstDrag) {
+    for (const char* progress : {"4_2", "4_3", "4_4", "4_5"}) {
+        SCOPED_TRACE(progress);
+        open(level, progress);
+        const int before = action().lastStep;
+        sweep({tool()->position() + Vec3{0.3f, 0, 0}}, 1);
+        EXPECT_EQ(action().lastStep, before + 1);
+        // A further drag of the same tool does not finish another step.
+        action().onDrag(eventAt(tool()->position()));
+        EXPECT_EQ(action().lastStep, before + 1);
+    }
+}
+
+TEST_F(SweepingTools, PressAfterTheStepsTargetsAreClearedTakesNothing) {
+    open(level, "1_1");
+    sweep(childrenOf("HairEffect"));
+    frames(2);
+    ASSERT_TRUE(lm().listTarget.empty());
+    action().onPointerDown(eventAt(tool()->position()));
+    EXPECT_FALSE(action().currentTarget);
+    action().onDrag(eventAt(tool()->position()));
+    EXPECT_EQ(action().lastStep, 1);
+}
+
+// ---- replay rows ----
+
+class SweepReplay : public SweepingTools {
+  public:
+    void replay(ToolName kind, std::vector<std::string> targets) {
+        std::vector<Ref<SceneObject>> list;
+        for (const auto& t : targets)
+            list.emplace_back(object(t));
+        action().onCompletedAction(kind, list);
+        frames(1);
+    }
+};
+
+TEST_F(SweepReplay, ApplicatorCleansTheDirtAndOnTheNunChangesNoseAndBody) {
+    for (const char* lvl : {"TheNun", "Sweep"}) {
+        SCOPED_TRACE(lvl);
+        open(lvl, "1_1", 0.1);
+        replay(ToolName::Applicator, {"FaceDirty"});
+        EXPECT_FALSE(shown("FaceDirty"));
+        EXPECT_EQ(object("FaceDirty")->childCount(), 0u);
+        const bool nun = std::string(lvl) == "TheNun";
+        EXPECT_EQ(shown("Nose_0"), !nun);
+        EXPECT_EQ(shown("Body_1"), nun);
+    }
+}
+
+TEST_F(SweepReplay, Scissors2RemovesTheTargetsOnTheWitchAndCutsElsewhere) {
+    open("TheWitch", "1_1", 0.1);
+    replay(ToolName::Scissors2, {"Fringe"});
+    EXPECT_EQ(object("Fringe"), nullptr);
+    EXPECT_TRUE(shown("Hair_1_0")) << "no second cut";
+    open("Sweep", "1_1", 0.1);
+    replay(ToolName::Scissors2, {"Fringe"});
+    EXPECT_NE(object("Fringe"), nullptr);
+    EXPECT_FALSE(shown("Hair_1_0"));
+}
+
+TEST_F(SweepReplay, MirrorAcneRemovalAndToothpasteChangeNothing) {
+    for (ToolName kind : {ToolName::Mirror, ToolName::AcneRemoval, ToolName::Toothpaste}) {
+        SCOPED_TRACE(toolNameString(kind));
+        open(level, "1_1", 0.1);
+        const auto before = characterLook();
+        replay(kind, {"MirrorSpots", "Teeth"});
+        EXPECT_EQ(characterLook(), before);
+        EXPECT_NE(object("MirrorSpots"), nullptr);
+    }
+}
+
+TEST_F(SweepReplay, BroochKnifeAndSyringeRows) {
+    // Brooch on a level that hides the brooch's skeleton: the target stays, its touched look shows.
+    open("SquidGameDoll", "1_1", 0.1);
+    replay(ToolName::Brooch, {"Fringe_0"});
+    ASSERT_NE(object("Fringe_0"), nullptr);
+    EXPECT_TRUE(shown("Fringe_0_Slot"));
+    // Knife: the mark moves under the face's blood node, opaque at 0.8, and the target goes.
+    open(level, "1_1", 0.1);
+    object("Fringe_1_Slot")->getComponent<SpriteView>()->setAlpha(0.2f);
+    replay(ToolName::Knife, {"Fringe_1"});
+    EXPECT_EQ(object("Fringe_1"), nullptr);
+    SceneObject* mark = object("Fringe_1_Slot");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->parent()->name(), "FaceBlood");
+    EXPECT_FLOAT_EQ(mark->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(mark->getComponent<SpriteView>()->alpha(), 1.0f);
+    EXPECT_TRUE(mark->getComponent<SpriteView>()->visible());
+    // Syringe: on the witch the new face and mouth; elsewhere only the targets go.
+    for (const char* lvl : {"TheWitch", "Sweep"}) {
+        SCOPED_TRACE(lvl);
+        open(lvl, "1_1", 0.1);
+        const bool witch = std::string(lvl) == "TheWitch";
+        replay(ToolName::Syringe, {"Teeth"});
+        EXPECT_EQ(object("Teeth"), nullptr);
+        EXPECT_EQ(shown("Face_1"), witch);
+        EXPECT_EQ(shown("Mouth_1"), witch);
+        EXPECT_EQ(shown("Mouth_0"), !witch);
+    }
+}
+
+TEST_F(SweepReplay, DryerOnSquidGameDollAlsoHidesTheFirstStrand) {
+    open("SquidGameDoll", "1_1", 0.1);
+    replay(ToolName::Dryer, {});
+    EXPECT_FALSE(shown("Hair_0_0"));
 }
 
 } // namespace
