@@ -8,6 +8,7 @@ namespace mk {
 std::function<bool()> LevelAds::showAdsInterCapping;
 std::function<bool()> LevelAds::showAdsInterEnding;
 std::function<bool(LevelAds::PlayState, const std::vector<LevelAds::Value>&)> LevelAds::showLogPlay;
+std::function<bool()> LevelAds::showBannerBottom;
 
 namespace {
 // Every request is journaled; one that nothing can serve also says so in the log.
@@ -25,6 +26,10 @@ void LevelAds::interEnding() {
     request("showAdsInterEnding", showAdsInterEnding);
 }
 
+void LevelAds::bannerBottom() {
+    request("showBannerBottom", showBannerBottom);
+}
+
 void LevelAds::logPlay(PlayState state, const std::vector<Value>& keyValues) {
     std::string text = std::string("showLogPlay ") + (state == PlayState::WIN ? "WIN" : "PLAY");
     for (const auto& v : keyValues)
@@ -37,6 +42,7 @@ void LevelAds::reset() {
     showAdsInterCapping = nullptr;
     showAdsInterEnding = nullptr;
     showLogPlay = nullptr;
+    showBannerBottom = nullptr;
 }
 
 } // namespace mk

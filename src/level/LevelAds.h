@@ -23,12 +23,15 @@ struct LevelAds {
     static std::function<bool()> showAdsInterEnding;
     // Play analytics: state and the key-value list.
     static std::function<bool(PlayState, const std::vector<Value>&)> showLogPlay;
+    // The banner at the bottom of the screen (shown from the menu).
+    static std::function<bool()> showBannerBottom;
 
     // What the level calls.
     static void interCapping();
     static void interEnding();
+    static void bannerBottom();
     static void logPlay(PlayState state, const std::vector<Value>& keyValues);
-    // Empties the three functions (tests).
+    // Empties the functions (tests).
     static void reset();
 };
 

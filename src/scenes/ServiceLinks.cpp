@@ -2,8 +2,10 @@
 
 #include "level/GameManager.h"
 #include "level/LevelAds.h"
+#include "level/RemoteValues.h"
 #include "platform/engine/AppInfo.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"
 #include "sdk/session/ServerLogger.h"
@@ -48,6 +50,13 @@ void ServiceLinks::install() {
         if (a) a->showAdsInterEnding();
         return a != nullptr;
     };
+    LevelAds::showBannerBottom = [] {
+        auto* a = ads();
+        if (a) a->showBannerBottom();
+        return a != nullptr;
+    };
+    RemoteValues::levelOrder = [] { return Tarvik::RemoteConfig::CONFIG()->levelOrder; };
+    RemoteValues::appVersionString = [] { return Tarvik::RemoteConfig::CONFIG()->appVersionString; };
     LevelAds::showLogPlay = [](LevelAds::PlayState state, const std::vector<LevelAds::Value>& values) {
         auto s = state == LevelAds::PlayState::WIN ? Tarvik::GameLoggerLevelPlayState::WIN
                                                    : Tarvik::GameLoggerLevelPlayState::PLAY;

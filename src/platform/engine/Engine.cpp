@@ -212,7 +212,29 @@ void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
         if (r.contains("size")) FieldIO<Vec2>::read(r["size"], size, ctx);
         if (r.contains("pivot")) FieldIO<Vec2>::read(r["pivot"], pivot, ctx);
         n.setRect(size, pivot);
-        if (r.contains("stretch")) n.setStretch(r["stretch"].get<bool>());
+        if (r.contains("stretch")) {
+            ctx.where = "rect.stretch";
+            if (!r["stretch"].is_boolean()) ctx.fail("expected true or false");
+            n.setStretch(r["stretch"].get<bool>());
+        }
+        // "anchor" [x, y] sets both anchors; "anchorMin"/"anchorMax" set a box.
+        if (r.contains("anchor") || r.contains("anchorMin") || r.contains("anchorMax")) {
+            Vec2 amin{0.5f, 0.5f}, amax{0.5f, 0.5f};
+            if (r.contains("anchor")) {
+                ctx.where = "rect.anchor";
+                FieldIO<Vec2>::read(r["anchor"], amin, ctx);
+                amax = amin;
+            }
+            if (r.contains("anchorMin")) {
+                ctx.where = "rect.anchorMin";
+                FieldIO<Vec2>::read(r["anchorMin"], amin, ctx);
+            }
+            if (r.contains("anchorMax")) {
+                ctx.where = "rect.anchorMax";
+                FieldIO<Vec2>::read(r["anchorMax"], amax, ctx);
+            }
+            n.setAnchors(amin, amax);
+        }
     }
 }
 
@@ -359,6 +381,11 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
     auto createdBefore = buildCreated_.size();
     std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
                                                                              SceneObject* into) {
+        // The children as they are before the copy exists: a copy made inside its own original
+        // (a flash laid over the image it copies) must not copy itself.
+        std::vector<const SceneObject*> kids;
+        for (const auto& ch : src.children_)
+            if (!ch->destroyPending_) kids.push_back(ch.get());
         SceneObject* n = createObject(src.name_, into);
         map[const_cast<SceneObject*>(&src)] = n;
         n->activeSelf_ = src.activeSelf_;
@@ -368,6 +395,9 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
         n->localScale_ = src.localScale_;
         n->hasRect_ = src.hasRect_;
         n->stretch_ = src.stretch_;
+        n->hasAnchors_ = src.hasAnchors_;
+        n->anchorMin_ = src.anchorMin_;
+        n->anchorMax_ = src.anchorMax_;
         n->rectSize_ = src.rectSize_;
         n->pivot_ = src.pivot_;
         for (const auto& c : src.components_) {
@@ -385,8 +415,8 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
             map[c.get()] = raw;
             clones.push_back({raw, t});
         }
-        for (const auto& ch : src.children_)
-            if (!ch->destroyPending_) copy(*ch, n);
+        for (const SceneObject* ch : kids)
+            copy(*ch, n);
         return n;
     };
     SceneObject* root = copy(original, parent);

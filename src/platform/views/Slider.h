@@ -4,6 +4,8 @@
 // along the rect, left = min. Setting a different value calls the value-changed handlers (authored
 // bindings first, then run-time handlers), each guarded; setValueWithoutNotify does not.
 //
+// A child named "Fill" is drawn filled to the value; a child named "Handle" is kept at the value's x.
+//
 // Authored fields: "value", "minValue", "maxValue", "wholeNumbers", "interactable",
 // "onValueChanged" [{"object": path, "operation": name}, ...].
 #include <functional>
@@ -39,8 +41,10 @@ class Slider : public Component, public PointerHandler {
     void removeValueChangedHandler(int id);
     void removeAllValueChangedHandlers();
 
+    void update() override;
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    bool takesDrag() const override { return true; }
     bool isRaycastTarget() const override { return true; }
     void describe(nlohmann::json& out) const override;
 
