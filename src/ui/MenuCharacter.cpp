@@ -70,7 +70,8 @@ void MenuCharacter::loadMenuLevel(const std::vector<CharacterData>& list) {
     auto* gm = GameManager::instance.get();
     if (!gm) return;
     gm->getListLevelName(list);
-    if (!menuBtnTemplate && !list.empty()) Log::error("MenuCharacter: no button template (\"menuBtnTemplate\")");
+    if (!menuBtnTemplate && !list.empty())
+        Log::error("MenuCharacter: no button template (\"menuBtnTemplate\")");
     for (const auto& level : list) {
         if (!menuBtnTemplate) break;
         SceneObject* b = engine().instantiate(*menuBtnTemplate, node());

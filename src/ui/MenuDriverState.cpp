@@ -20,15 +20,15 @@ bool shown(const Ref<SceneObject>& o) {
 void provide(nlohmann::json& s) {
     auto& e = Engine::current();
     if (e.quitRequested()) s["quitRequested"] = true;
+    auto* gm = GameManager::instance.get();
+    if (gm)
+        s["gameManager"] = {{"listLevelName", gm->listLevelName},
+                            {"selectedLevelName", gm->selectedLevelName},
+                            {"selectedLevelID", gm->selectedLevelID}};
     auto* menu = MenuUIController::instance.get();
     if (!menu) return;
     nlohmann::json m;
-    if (auto* gm = GameManager::instance.get()) {
-        m["listLevelName"] = gm->listLevelName;
-        m["selectedLevelName"] = gm->selectedLevelName;
-        m["selectedLevelID"] = gm->selectedLevelID;
-        m["update"] = shown(gm->updateAnouncement);
-    }
+    if (gm) m["update"] = shown(gm->updateAnouncement);
     m["galleryX"] = menu->characterCanvas ? nlohmann::json(menu->characterCanvas->position()) : nullptr;
     m["popup"] = shown(menu->levelOptionPopup);
     m["popupOpenCount"] = menu->popupOpenCount;
@@ -47,7 +47,8 @@ nlohmann::json hold(const nlohmann::json& cmd) {
     SceneObject* n = e.findByPath(name);
     if (!n || !n->activeInHierarchy()) throw std::runtime_error("no active object \"" + name + "\"");
     if (!n->hasRect()) throw std::runtime_error("\"" + n->path() + "\" is not a UI object");
-    double seconds = cmd.contains("seconds") && cmd["seconds"].is_number() ? cmd["seconds"].get<double>() : 0.5;
+    double seconds =
+        cmd.contains("seconds") && cmd["seconds"].is_number() ? cmd["seconds"].get<double>() : 0.5;
     if (!(seconds >= 0 && seconds <= 60)) throw std::runtime_error("field \"seconds\" must be 0 to 60");
     Vec2 size = n->rectSize(), piv = n->pivot();
     Vec3 centre = n->transformPoint({(0.5f - piv.x) * size.x, (0.5f - piv.y) * size.y, 0});
@@ -60,7 +61,8 @@ nlohmann::json hold(const nlohmann::json& cmd) {
         e.frame(Driver::kFrame);
     e.pointer().push(PointerInput::Action::Up, screen);
     e.frame(Driver::kFrame);
-    return {{"receiver", receiver ? nlohmann::json(*receiver) : nlohmann::json(nullptr)}, {"frames", frames + 1}};
+    return {{"receiver", receiver ? nlohmann::json(*receiver) : nlohmann::json(nullptr)},
+            {"frames", frames + 1}};
 }
 
 } // namespace

@@ -14,33 +14,34 @@
 
 namespace mk {
 
-MK_COMPONENT(MenuUIController, .order(-110)
-                                   .field("CharacterCanvas", &MenuUIController::CharacterCanvas)
-                                   .field("MenuCanvas", &MenuUIController::MenuCanvas)
-                                   .field("UpdateCanvas", &MenuUIController::UpdateCanvas)
-                                   .field("SettingCanvas", &MenuUIController::SettingCanvas)
-                                   .field("levelOptionPopup", &MenuUIController::levelOptionPopup)
-                                   .field("btnGroup", &MenuUIController::btnGroup)
-                                   .field("playBtn", &MenuUIController::playBtn)
-                                   .field("galleryBtn", &MenuUIController::galleryBtn)
-                                   .field("characterCanvas", &MenuUIController::characterCanvas)
-                                   .field("transparentBG", &MenuUIController::transparentBG)
-                                   .field("startAlpha", &MenuUIController::startAlpha)
-                                   .field("endAlpha", &MenuUIController::endAlpha)
-                                   .field("delayTime", &MenuUIController::delayTime)
-                                   .field("duration", &MenuUIController::duration)
-                                   .invokable("light_Lightning", &MenuUIController::lightningNow)
-                                   .invokable("playBtnOnClick", &MenuUIController::playBtnOnClick)
-                                   .invokable("galleryBtnOnClick", &MenuUIController::galleryBtnOnClick)
-                                   .invokable("galleryBackBtnOnClick", &MenuUIController::galleryBackBtnOnClick)
-                                   .invokable("checkListLevelDone", &MenuUIController::checkListLevelDone)
-                                   .invokable("showLevelOptionPopup", &MenuUIController::showLevelOptionPopup)
-                                   .invokable("hideLevelOptionPopup", &MenuUIController::hideLevelOptionPopup)
-                                   .invokable("onReplayBtn", &MenuUIController::onReplayBtn)
-                                   .invokable("onContinueBtn", &MenuUIController::onContinueBtn)
-                                   .invokable("onSettingBtn", &MenuUIController::onSettingBtn)
-                                   .invokable("onCloseSettingBtn", &MenuUIController::onCloseSettingBtn)
-                                   .invokable("thunderStop", &MenuUIController::thunderStop));
+MK_COMPONENT(MenuUIController,
+             .order(-110)
+                 .field("CharacterCanvas", &MenuUIController::CharacterCanvas)
+                 .field("MenuCanvas", &MenuUIController::MenuCanvas)
+                 .field("UpdateCanvas", &MenuUIController::UpdateCanvas)
+                 .field("SettingCanvas", &MenuUIController::SettingCanvas)
+                 .field("levelOptionPopup", &MenuUIController::levelOptionPopup)
+                 .field("btnGroup", &MenuUIController::btnGroup)
+                 .field("playBtn", &MenuUIController::playBtn)
+                 .field("galleryBtn", &MenuUIController::galleryBtn)
+                 .field("characterCanvas", &MenuUIController::characterCanvas)
+                 .field("transparentBG", &MenuUIController::transparentBG)
+                 .field("startAlpha", &MenuUIController::startAlpha)
+                 .field("endAlpha", &MenuUIController::endAlpha)
+                 .field("delayTime", &MenuUIController::delayTime)
+                 .field("duration", &MenuUIController::duration)
+                 .invokable("light_Lightning", &MenuUIController::lightningNow)
+                 .invokable("playBtnOnClick", &MenuUIController::playBtnOnClick)
+                 .invokable("galleryBtnOnClick", &MenuUIController::galleryBtnOnClick)
+                 .invokable("galleryBackBtnOnClick", &MenuUIController::galleryBackBtnOnClick)
+                 .invokable("checkListLevelDone", &MenuUIController::checkListLevelDone)
+                 .invokable("showLevelOptionPopup", &MenuUIController::showLevelOptionPopup)
+                 .invokable("hideLevelOptionPopup", &MenuUIController::hideLevelOptionPopup)
+                 .invokable("onReplayBtn", &MenuUIController::onReplayBtn)
+                 .invokable("onContinueBtn", &MenuUIController::onContinueBtn)
+                 .invokable("onSettingBtn", &MenuUIController::onSettingBtn)
+                 .invokable("onCloseSettingBtn", &MenuUIController::onCloseSettingBtn)
+                 .invokable("thunderStop", &MenuUIController::thunderStop));
 
 Ref<MenuUIController> MenuUIController::instance;
 
@@ -63,7 +64,8 @@ void MenuUIController::start() {
 
     for (auto& clip : engine().resources().allClips(std::string(ContentPaths::kMenuThunder)))
         listThunderSound.push_back(clip);
-    if (listThunderSound.empty()) Log::debug("MenuUIController: no thunder clips under " + std::string(ContentPaths::kMenuThunder));
+    if (listThunderSound.empty())
+        Log::debug("MenuUIController: no thunder clips under " + std::string(ContentPaths::kMenuThunder));
 
     if (auto* bg = transparentBG.get()) bg->color = {kGrey, kGrey, kGrey, alpha255(startAlpha)};
     lightBlink(startAlpha, endAlpha);
