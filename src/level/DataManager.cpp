@@ -1,5 +1,6 @@
 #include "level/DataManager.h"
 
+#include "level/ExecutionOrder.h"
 #include <charconv>
 
 #include "content/CharacterData.h"
@@ -15,7 +16,8 @@
 namespace mk {
 
 // Runs its creation step after LevelManager's.
-MK_COMPONENT(DataManager, .order(-40).field("characterHolder", &DataManager::characterHolder));
+MK_COMPONENT(DataManager,
+             .order(ExecutionOrder::DataManager).field("characterHolder", &DataManager::characterHolder));
 
 Ref<DataManager> DataManager::instance;
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "content/ContentPaths.h"
+#include "level/ExecutionOrder.h"
 #include "level/LevelAds.h"
 #include "level/RemoteValues.h"
 #include "platform/engine/AppInfo.h"
@@ -16,7 +17,7 @@
 
 namespace mk {
 
-MK_COMPONENT(GameManager, .order(-100)
+MK_COMPONENT(GameManager, .order(ExecutionOrder::GameManager)
                               .field("charaterDataHolder", &GameManager::charaterDataHolderPath)
                               .field("selectedLevelName", &GameManager::selectedLevelName)
                               .field("appversionText", &GameManager::appversionText)

@@ -1,13 +1,15 @@
 #include "tools/ToolAction.h"
 
 #include "level/CallJournal.h"
+#include "level/ExecutionOrder.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 #include "tools/ToolController.h"
 
 namespace mk {
 
-MK_COMPONENT(ToolAction, .order(-30).field("lastStep", &ToolAction::lastStep));
+MK_COMPONENT(ToolAction, .order(ExecutionOrder::ToolAction).field("lastStep", &ToolAction::lastStep));
 
 Ref<ToolAction> ToolAction::instance;
 
@@ -17,7 +19,17 @@ void ToolAction::awake() {
         return;
     }
     instance = Ref<ToolAction>(this);
+}
+
+void ToolAction::start() {
     readyPos = owner().position();
+    box = Ref<HitBox>(owner().getComponent<HitBox>());
+}
+
+void ToolAction::turnOnScratchCardRestore(float sizePaint, std::optional<float> sizePoint) {
+    std::string entry = "ToolAction.turnOnScratchCardRestore " + TextFormat::floatText(sizePaint);
+    if (sizePoint) entry += " " + TextFormat::floatText(*sizePoint);
+    CallJournal::add(entry);
 }
 
 void ToolAction::onDestroy() {

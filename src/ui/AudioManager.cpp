@@ -1,6 +1,7 @@
 #include "ui/AudioManager.h"
 
 #include "content/ContentPaths.h"
+#include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -8,7 +9,7 @@
 
 namespace mk {
 
-MK_COMPONENT(AudioManager, .order(-90)
+MK_COMPONENT(AudioManager, .order(ExecutionOrder::AudioManager)
                                .field("listAudioSources", &AudioManager::listAudioSources)
                                .field("menuBGM", &AudioManager::menuBGM));
 

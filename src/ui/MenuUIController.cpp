@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/ContentPaths.h"
+#include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"

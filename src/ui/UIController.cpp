@@ -1,15 +1,17 @@
 #include "ui/UIController.h"
 
 #include "level/CallJournal.h"
+#include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 
 namespace mk {
 
 // Starts after LevelManager.
-MK_COMPONENT(UIController, .order(10));
+MK_COMPONENT(UIController, .order(ExecutionOrder::UIController));
 
 Ref<UIController> UIController::instance;
 
@@ -45,6 +47,19 @@ void UIController::showStageCompleteAnnouncement() {
 }
 void UIController::endGameUI() {
     CallJournal::add("UIController.endGameUI");
+}
+
+void UIController::setToolProgressMaxValue(float maxValue) {
+    CallJournal::add("UIController.setToolProgressMaxValue " + TextFormat::floatText(maxValue));
+    progressMax = maxValue;
+    progressValue = 0;
+    updateToolProgressUI(0);
+}
+
+void UIController::updateToolProgressUI(float value) {
+    CallJournal::add("UIController.updateToolProgressUI " + TextFormat::floatText(value));
+    const Step* s = LevelManager::instance ? LevelManager::instance->currentStep() : nullptr;
+    if (s && s->progressBarType != Step::ProgressBar::None) progressValue = value;
 }
 
 } // namespace mk

@@ -33,10 +33,10 @@ TEST(MenuVersion, ComparesPlainDecimalsOnlyAndNeverFails) {
         const char* remote;
         std::optional<bool> newer;
     } cases[] = {
-        {"1.5", "1.6", true},  {"1.5", "1.5", false},        {"1.5", "1.4", false},
-        {"1.0", "2", true},    {"1.5", "1.5.3", std::nullopt}, {"1.5", "", std::nullopt},
-        {"1.5", "1,6", std::nullopt}, {"1.5", " 1.6", std::nullopt}, {"1.5", "v1.6", std::nullopt},
-        {"1.5", "-2", std::nullopt},  {"1.5", ".", std::nullopt},    {"1.5.0", "1.6", std::nullopt},
+        {"1.5", "1.6", true},         {"1.5", "1.5", false},          {"1.5", "1.4", false},
+        {"1.0", "2", true},           {"1.5", "1.5.3", std::nullopt}, {"1.5", "", std::nullopt},
+        {"1.5", "1,6", std::nullopt}, {"1.5", " 1.6", std::nullopt},  {"1.5", "v1.6", std::nullopt},
+        {"1.5", "-2", std::nullopt},  {"1.5", ".", std::nullopt},     {"1.5.0", "1.6", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameManager::isNewerVersion(c.app, c.remote), c.newer) << c.app << " vs " << c.remote;
@@ -198,7 +198,9 @@ TEST_F(Layout, TheReferenceCanvasStaysWholeAndAnchorsFollowTheEdges) {
     struct Case {
         int w, h;
         float scale, width, height;
-    } cases[] = {{540, 960, 0.5f, 1080, 1920}, {1080, 1920, 1, 1080, 1920}, {1920, 1080, 0.5625f, 3413.333f, 1920},
+    } cases[] = {{540, 960, 0.5f, 1080, 1920},
+                 {1080, 1920, 1, 1080, 1920},
+                 {1920, 1080, 0.5625f, 3413.333f, 1920},
                  {1080, 2400, 1, 1080, 2400}};
     for (const auto& c : cases) {
         SceneObject* cv = canvas(c.w, c.h, true);
