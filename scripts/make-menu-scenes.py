@@ -148,7 +148,7 @@ def menu_scene():
     ])
     gallery = fill("CharacterCanvas", comps=[{"type": "CanvasTransition"}], children=[
         fill("GalleryPanel", children=[
-            fill("Dim", comps=[img(M + "Shade", color=[1, 1, 1, 0.55])]),
+            fill("Dim", comps=[img(M + "Shade", color=[1, 1, 1, 0.85])]),
             node("Scroll", size=[0, -220], pos=[0, -110], amin=[0, 0], amax=[1, 1],
                  comps=[{"type": "ScrollView", "content": C + "/CharacterCanvas/GalleryPanel/Scroll/List"}],
                  children=[node("List", size=[1080, 200], anchor=[0.5, 1], pivot=[0.5, 1],
@@ -157,7 +157,7 @@ def menu_scene():
                                        {"type": "VerticalLayout", "paddingTop": 100, "paddingBottom": 100,
                                         "spacing": 30}])]),
             node("TopBar", size=[0, 220], pos=[0, -110], amin=[0, 1], amax=[1, 1],
-                 comps=[img(M + "Shade", color=[0.35, 0.12, 0.23, 0.96], raycast=True)]),
+                 comps=[img(M + "White", color=[0.29, 0.11, 0.22, 0.97], raycast=True)]),
             round_button("BackBtn", "ButtonBack", [110, -110], [(ui, "galleryBackBtnOnClick")], anchor=[0, 1]),
             label("GalleryTitle", "Gallery", 96, [0, -110], width=700, height=150, color=GOLD, anchor=[0.5, 1]),
         ]),
