@@ -73,7 +73,7 @@ MK_COMPONENT(CharacterBodyPart, .field("hair", &CharacterBodyPart::hair)
                                     .invokable("EyeLiner", &CharacterBodyPart::EyeLiner)
                                     .invokable("Mascara", &CharacterBodyPart::Mascara));
 
-Ref<CharacterBodyPart> CharacterBodyPart::instance;
+SingleInstance<CharacterBodyPart> CharacterBodyPart::instance;
 
 namespace {
 
@@ -91,11 +91,11 @@ std::string textForm(const SceneObject* o) {
 
 void CharacterBodyPart::awake() {
     // The character of a new game scene takes over from one destroyed with the previous scene.
-    if (!instance || instance->isDestroyPending()) instance = Ref<CharacterBodyPart>(this);
+    instance.claim(this, SingleInstance<CharacterBodyPart>::Duplicate::Keep);
 }
 
 void CharacterBodyPart::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 // ---- level and step ----

@@ -18,6 +18,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
@@ -26,7 +27,7 @@ class Step;
 
 class CharacterBodyPart : public Component {
   public:
-    static Ref<CharacterBodyPart> instance;
+    static SingleInstance<CharacterBodyPart> instance;
 
     Ref<SceneObject> hair;
     Ref<SceneObject> beard;

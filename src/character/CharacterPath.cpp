@@ -37,10 +37,10 @@ MK_COMPONENT(CharacterPath, .field("startHair", &CharacterPath::startHair)
                                 .field("ear", &CharacterPath::ear)
                                 .field("time", &CharacterPath::time));
 
-Ref<CharacterPath> CharacterPath::instance;
+SingleInstance<CharacterPath> CharacterPath::instance;
 
 void CharacterPath::awake() {
-    if (!instance || instance->isDestroyPending()) instance = Ref<CharacterPath>(this);
+    instance.claim(this, SingleInstance<CharacterPath>::Duplicate::Keep);
     for (const auto* part : {&washedHair, &washedBackHair, &finishHair,   &finishBackHair, &finishFace,
                              &faceEffect, &faceColor,      &washedClothe, &finishClothe,   &eyebag,
                              &eyebrow,    &eyelid,         &eyelash,      &eyeballFirst,   &eyeballFinish,
@@ -53,7 +53,7 @@ void CharacterPath::awake() {
 }
 
 void CharacterPath::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 } // namespace mk

@@ -2,12 +2,13 @@
 // Hides a fixed set of optional body-part sprites when it is created.
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class CharacterPath : public Component {
   public:
-    static Ref<CharacterPath> instance;
+    static SingleInstance<CharacterPath> instance;
 
     Ref<SceneObject> startHair, washedHair, washedBackHair, finishHair, finishBackHair;
     Ref<SceneObject> startFace, finishFace, faceDirty, faceEffect, faceColor;

@@ -45,14 +45,14 @@ MK_COMPONENT(EffectController, .field("hairCut", &EffectController::hairCut)
                                    .custom("Bubble", readSkeletonField<&EffectController::Bubble>)
                                    .field("BeautyCleanWater", &EffectController::BeautyCleanWater));
 
-Ref<EffectController> EffectController::instance;
+SingleInstance<EffectController> EffectController::instance;
 
 void EffectController::awake() {
-    if (!instance || instance->isDestroyPending()) instance = Ref<EffectController>(this);
+    instance.claim(this, SingleInstance<EffectController>::Duplicate::Keep);
 }
 
 void EffectController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void EffectController::EyeDropEffect(Vec3 pos, SceneObject* target, float range) {

@@ -5,13 +5,14 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/views/SkeletonData.h"
 
 namespace mk {
 
 class EffectController : public Component {
   public:
-    static Ref<EffectController> instance;
+    static SingleInstance<EffectController> instance;
 
     TemplatePtr hairCut;      // dropped along the scissors' cut path
     TemplatePtr eyeDropWater; // one falling drop (a skeleton with "WaterFall" and "WaterTouch")

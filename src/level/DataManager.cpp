@@ -19,16 +19,16 @@ namespace mk {
 MK_COMPONENT(DataManager,
              .order(ExecutionOrder::DataManager).field("characterHolder", &DataManager::characterHolder));
 
-Ref<DataManager> DataManager::instance;
+SingleInstance<DataManager> DataManager::instance;
 
 void DataManager::awake() {
-    if (!instance) instance = Ref<DataManager>(this);
+    instance.claim(this, SingleInstance<DataManager>::Duplicate::Keep); // a second one stays, unpublished
     initLevelData();
     getLevelProgress();
 }
 
 void DataManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void DataManager::initLevelData() {

@@ -24,22 +24,17 @@ MK_COMPONENT(GameManager, .order(ExecutionOrder::GameManager)
                               .field("updateAnouncement", &GameManager::updateAnouncement)
                               .invokable("loadLastLevel", &GameManager::loadLastLevel));
 
-Ref<GameManager> GameManager::instance;
+SingleInstance<GameManager> GameManager::instance;
 
 void GameManager::awake() {
     engine().targetFrameRate = 60;
-    if (!instance || instance->isDestroyPending() || instance.get() == this) {
-        instance = Ref<GameManager>(this);
-        loadCatalogue();
-    } else {
-        engine().destroy(node());
-    }
+    if (instance.claim(this)) loadCatalogue(); // a second one destroys its own object; the rest runs
     engine().dontDestroyOnLoad(node());
     createSetting();
 }
 
 void GameManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void GameManager::loadCatalogue() {

@@ -45,7 +45,7 @@ MK_COMPONENT(LevelManager, .order(ExecutionOrder::LevelManager)
                                .invokable("onNextBtn", &LevelManager::onNextBtn)
                                .invokable("onReplay", &LevelManager::onReplay));
 
-Ref<LevelManager> LevelManager::instance;
+SingleInstance<LevelManager> LevelManager::instance;
 
 namespace {
 std::string textForm(const Ref<SceneObject>& o) {
@@ -63,17 +63,13 @@ void logAt(int level, const std::string& text) {
 } // namespace
 
 void LevelManager::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<LevelManager>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
     CallJournal::clear();
     listToolSelectionName.assign(SelectionRecords::kToolNames.begin(), SelectionRecords::kToolNames.end());
 }
 
 void LevelManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 // ---- content access ----

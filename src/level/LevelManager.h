@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
@@ -25,7 +26,7 @@ class UiImage;
 
 class LevelManager : public Component {
   public:
-    static Ref<LevelManager> instance;
+    static SingleInstance<LevelManager> instance;
 
     Ref<ToolProgress> toolProgress;
     Ref<ToolSelectable> toolSelectable;

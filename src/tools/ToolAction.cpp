@@ -11,14 +11,10 @@ namespace mk {
 
 MK_COMPONENT(ToolAction, .order(ExecutionOrder::ToolAction).field("lastStep", &ToolAction::lastStep));
 
-Ref<ToolAction> ToolAction::instance;
+SingleInstance<ToolAction> ToolAction::instance;
 
 void ToolAction::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<ToolAction>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
 }
 
 void ToolAction::start() {
@@ -33,7 +29,7 @@ void ToolAction::turnOnScratchCardRestore(float sizePaint, std::optional<float> 
 }
 
 void ToolAction::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void ToolAction::onCompletedAction(ToolName toolName, const std::vector<Ref<SceneObject>>& listTarget) {

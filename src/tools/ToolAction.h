@@ -9,12 +9,13 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class ToolAction : public Component {
   public:
-    static Ref<ToolAction> instance;
+    static SingleInstance<ToolAction> instance;
 
     // Raised by one each time a behaviour finishes the step's work; ToolController reports it.
     int lastStep = 0;

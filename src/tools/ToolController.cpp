@@ -25,7 +25,7 @@ MK_COMPONENT(ToolController, .order(ExecutionOrder::ToolController)
                                  .field("startPos", &ToolController::startPos)
                                  .field("mirrorChild", &ToolController::mirrorChild));
 
-Ref<ToolController> ToolController::instance;
+SingleInstance<ToolController> ToolController::instance;
 
 namespace {
 
@@ -224,11 +224,7 @@ SpritePtr spriteOf(const SpriteView* view) {
 } // namespace
 
 void ToolController::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<ToolController>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
 }
 
 void ToolController::start() {
@@ -237,7 +233,7 @@ void ToolController::start() {
 }
 
 void ToolController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void ToolController::update() {

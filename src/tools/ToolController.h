@@ -16,6 +16,7 @@
 #include "platform/engine/Pointer.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Tween.h"
 #include "platform/views/SkeletonData.h"
 
@@ -27,7 +28,7 @@ struct TrackEntry;
 
 class ToolController : public Component {
   public:
-    static Ref<ToolController> instance;
+    static SingleInstance<ToolController> instance;
 
     // Taken from the tool object at the start step.
     Ref<SkeletonView> skeletonAnimation;

@@ -13,19 +13,15 @@ MK_COMPONENT(AudioManager, .order(ExecutionOrder::AudioManager)
                                .field("listAudioSources", &AudioManager::listAudioSources)
                                .field("menuBGM", &AudioManager::menuBGM));
 
-Ref<AudioManager> AudioManager::instance;
+SingleInstance<AudioManager> AudioManager::instance;
 
 void AudioManager::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<AudioManager>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
     engine().dontDestroyOnLoad(node());
 }
 
 void AudioManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 bool AudioManager::musicOn() {

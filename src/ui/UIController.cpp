@@ -13,14 +13,10 @@ namespace mk {
 // Starts after LevelManager.
 MK_COMPONENT(UIController, .order(ExecutionOrder::UIController));
 
-Ref<UIController> UIController::instance;
+SingleInstance<UIController> UIController::instance;
 
 void UIController::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<UIController>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
 }
 
 void UIController::start() {
@@ -30,7 +26,7 @@ void UIController::start() {
 }
 
 void UIController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void UIController::initLevelData() {

@@ -3,12 +3,13 @@
 // a finished level, as the HUD's does; the progress bar keeps its maximum and value (not drawn yet);
 // its other operations are recorded only.
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class UIController : public Component {
   public:
-    static Ref<UIController> instance;
+    static SingleInstance<UIController> instance;
 
     // The progress bar's maximum and value as last set.
     float progressMax = 0;

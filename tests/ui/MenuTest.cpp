@@ -133,13 +133,15 @@ class SettingsControls : public ::testing::Test {
         auto* s = n->addComponent<Slider>();
         auto* v = n->addComponent<VolumeSlider>();
         v->volumeSlider = Ref<Slider>(s);
-        s->addValueChangedHandler([v](float) { v->updateVolumeValue(); }); // as the scenes bind it
+        connections.push_back(
+            s->valueChanged.connect([v](float) { v->updateVolumeValue(); })); // as bound in the scenes
         return s;
     }
     Engine engine;
     AudioChannel* music = nullptr;
     AudioChannel* fx = nullptr;
     AudioManager* am = nullptr;
+    std::vector<Connection> connections;
 };
 
 TEST_F(SettingsControls, AVolumeSliderUnderAnotherNameReadsItsKeyAndStoresNothing) {
@@ -249,7 +251,7 @@ TEST_F(Layout, ADragOnAButtonInAScrollListScrollsAndClicksNothing) {
     b->setLocalPosition({0, -400, 0});
     b->addComponent<UiImage>();
     int clicks = 0;
-    b->addComponent<Button>()->addClickHandler([&] { ++clicks; });
+    Connection clicked = b->addComponent<Button>()->clicked.connect([&] { ++clicks; });
     engine.frame(kFrame);
 
     Vec2 at{540, 400}; // on the button

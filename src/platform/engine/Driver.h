@@ -13,9 +13,13 @@ namespace mk {
 class Engine;
 class SceneObject;
 
+struct DriverCoreCommands;
+
 class Driver {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
+    // One entry of the command table: gets the driver and the command object, returns the answer.
+    using Command = std::function<nlohmann::json(Driver&, const nlohmann::json&)>;
 
     explicit Driver(Engine& engine, std::string firstScene);
     // Handles one command object; never throws.
@@ -34,8 +38,9 @@ class Driver {
     // Game hooks.
     static void addStateProvider(std::function<void(nlohmann::json&)> fn);
     static void setLevelSelector(std::function<void(const std::string&)> fn);
-    // A command of a game layer (e.g. "ads.close"): gets the command object, returns the answer's
-    // fields ("ok" is added when missing). A throw is answered as an error ("command failed: ...").
+    // A command of a game layer (e.g. "ads.close"), added to the table that holds the core commands:
+    // gets the command object, returns the answer's fields ("ok" is added when missing). A throw is
+    // answered as an error ("command failed: ..."). A core command's name is refused (logged).
     static void addCommand(const std::string& name, std::function<nlohmann::json(const nlohmann::json&)> fn);
     // Renders the current frame to a PNG; returns an error text or empty.
     static void setScreenshotter(std::function<std::string(const std::string& path)> fn);
@@ -43,6 +48,7 @@ class Driver {
     static void setPixelReader(std::function<std::string(int x, int y, int rgba[4])> fn);
 
   private:
+    friend struct DriverCoreCommands;
     void runFrames(int n);
     SceneObject* lookup(const nlohmann::json& command, std::string& error);
     Engine& engine_;

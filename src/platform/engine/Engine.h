@@ -33,6 +33,7 @@
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Signal.h"
 
 namespace mk {
 
@@ -122,8 +123,8 @@ class Engine {
 
     // ---- frame ----
     void frame(double unscaledDelta);
-    int addHook(Phase phase, std::function<void()> fn);
-    void removeHook(int id);
+    // Runs fn in that phase of every frame until the returned connection goes (or is disconnected).
+    [[nodiscard]] Connection addHook(Phase phase, std::function<void()> fn);
     // Queues work for the main thread (safe from any thread); run in the BeforeUpdate phase.
     void post(std::function<void()> fn);
     // Application events to every live component.
@@ -222,13 +223,7 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    struct Hook {
-        int id;
-        Phase phase;
-        std::function<void()> fn;
-    };
-    std::vector<Hook> hooks_;
-    int nextHook_ = 1;
+    Signal<> hooks_[3]{Signal<>("frame hook"), Signal<>("frame hook"), Signal<>("frame hook")};
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
 };

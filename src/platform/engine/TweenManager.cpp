@@ -44,7 +44,7 @@ TweenManager& TweenManager::current() {
     Engine& e = Engine::current();
     auto m = std::make_shared<TweenManager>(e);
     registry().push_back({&e, m});
-    e.addHook(Phase::Late, [m] { m->update(); });
+    e.addHook(Phase::Late, [m] { m->update(); }).release(); // lives as long as the engine
     return *m;
 }
 
