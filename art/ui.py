@@ -305,6 +305,13 @@ def border():
     return s
 
 
+def photo_card():
+    """The backing of the finished character's picture (the frame is drawn round it at the end)."""
+    s = Sprite(3.42, 6.12)
+    s.rect(-171, -306, 342, 612, "#fff8ee", None, 0)
+    return s
+
+
 def light():
     s = Sprite(1.0, 1.0)
     s.rect(-50, -50, 100, 100, "#ffffff", None, 0)
@@ -326,8 +333,8 @@ def backdrop():
 def title():
     s = Sprite(5.4, 2.6)
     s.ellipse(0, 10, 250, 100, "#ffffff", None, 0, 0.35)
-    s.text(0, -10, "Makeover", 118, "#ffffff", stroke="#c24a5a", sw=18, family="DejaVu Sans")
-    s.text(0, 90, "Magic", 84, GOLD, stroke="#8a3a3a", sw=14, family="DejaVu Sans")
+    s.text(0, 0, "Makeover", 96, "#ffffff", stroke="#c24a5a", sw=16, family="DejaVu Sans")
+    s.text(0, 80, "brush, wash, shine!", 44, GOLD, stroke="#8a3a3a", sw=10, family="DejaVu Sans")
     s.sparkle(-235, -80, 22, "#fff6c8", INK)
     s.sparkle(240, 40, 18, "#fff6c8", INK)
     return s
@@ -382,6 +389,7 @@ def build_ui(out):
     out.sprite("UI/Hand", hand())
     out.sprite("UI/Border", border(), border=[60, 60, 60, 60])
     out.sprite("UI/Light", light())
+    out.sprite("UI/PhotoCard", photo_card())
     out.sprite("UI/Splash/Backdrop", backdrop())
     out.sprite("UI/Splash/Title", title())
     out.sprite("UI/Splash/Mascot", mascot())

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/views/SpriteView.h"
 #include "scenes/GameScenes.h"
 #include "tools/ToolController.h"
 
@@ -467,6 +468,28 @@ TEST_F(BodyPartEffects, EyesOfALevelWithoutEyeBranchChangeNothing) {
              {"+EyeBall/EyeBall_0", "-EyeBall/EyeBall_1", "-EyeBall/EyeBall_1/Eye_L/Ball_L=Ball_L"})
             check(e);
     }
+}
+
+// The branches that count looks, on characters changed after they were made.
+TEST_F(BodyPartEffects, BranchesOnTheNumberOfLooks) {
+    // A nun with two nose looks takes the chosen nose on the second.
+    open("TheNun");
+    SceneObject* nose = CharacterBodyPart::instance->nose.get();
+    ASSERT_TRUE(nose);
+    engine.createObject("Nose_1", nose)->addComponent<SpriteView>()->setVisible(false);
+    apply({{"AddNose", "Nose", ""}});
+    check("+Nose/Nose_1=2_Nose");
+    check("-Nose/Nose_0");
+
+    // A witch with two looks of face, hair, ears and nose turns to the second ones.
+    open("TheWitch");
+    auto* body = CharacterBodyPart::instance.get();
+    for (const auto* part : {&body->face, &body->hair, &body->ear, &body->nose})
+        (*part)->child(2)->setParent(nullptr);
+    apply({{"DrinkHolyWater", "WaterMagic", ""}});
+    for (const char* e : {"-Face/Face_0", "+Face/Face_1", "-Hair/Hair_0", "+Hair/Hair_1", "-Ear/Ear_0",
+                          "+Ear/Ear_1", "-Nose/Nose_0", "-Nose/Nose_1", "!EyeBall/EyeBall_0"})
+        check(e);
 }
 
 // A character that lacks what an effect addresses: the effect stops at that point and says where;
