@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev libboost-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format python3)
+  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format python3
+  librsvg2-bin)
 
 # The test command also builds the fuzz targets: clang and its runtime libraries (libFuzzer, the
 # sanitizers).

@@ -382,11 +382,17 @@ def loop_seam(sig, xfade):
     return rotate_to_zero(out)
 
 
-def rotate_to_zero(loop):
-    """Rotates a loop to start on its flattest rising zero crossing (the seam stays where it was)."""
+def rotate_to_zero(loop, before=None, after=None):
+    """Rotates a loop to start on its flattest rising zero crossing (the seam stays where it was). With
+    before/after (seconds) the new start is looked for only that close to the old one, so music still
+    starts on its first beat."""
     n = len(loop)
+    if before is None:
+        candidates = range(n)
+    else:
+        candidates = [(i + n) % n for i in range(-ns(before), ns(after) + 1)]
     best, best_v = 0, float("inf")
-    for i in range(n):
+    for i in candidates:
         a, b = loop[i - 1], loop[i]
         if a <= 0.0 < b:
             v = b - a
@@ -412,7 +418,7 @@ def write_wav(path, sig):
         w.writeframes(bytes(frames))
 
 
-def write_ogg(path, sig, serial, quality="1"):
+def write_ogg(path, sig, serial, quality="3"):
     if shutil.which("oggenc") is None:
         sys.exit("make-sounds: oggenc is missing (Debian package vorbis-tools)")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -576,9 +582,9 @@ def fx_dryer_action(rng):
     L, X = 2.0, 0.25
     n = ns(L + X)
     hum = motor([140.0 + 1.5 * math.sin(TAU * 3 * i / SR) for i in range(n)], 900)
-    air = highpass1(lowpass1(lowpass1(noise(rng, n), 3200), 3200), 250)
+    air = highpass1(lowpass1(lowpass1(lowpass1(noise(rng, n), 2400), 2400), 2400), 250)
     swell = [0.85 + 0.15 * math.sin(TAU * i / ns(L)) for i in range(n)]
-    return loop_seam(mix(scale(hum, 0.45), mul(scale(air, 1.4), swell)), X)
+    return loop_seam(mix(scale(hum, 0.45), mul(scale(air, 1.8), swell)), X)
 
 
 def fx_dryer_off(rng):
@@ -1127,19 +1133,44 @@ DRUMS = {"kick": d_kick, "brush": d_brush, "shaker": d_shaker, "dum": d_dum, "te
          "bloop": d_bloop, "jl": d_janggu_low, "jh": d_janggu_high}
 
 
+MUSIC_RMS_DB = -24.0  # music sits under the effects
+MUSIC_CEILING_DB = -6.0
+
+
+def limit(sig, ceiling_db):
+    """Soft limiter: untouched below 70 % of the ceiling, bent smoothly towards the ceiling above."""
+    c = db(ceiling_db)
+    t = 0.7 * c
+    k = c - t
+    out = list(sig)
+    for i, v in enumerate(out):
+        a = abs(v)
+        if a > t:
+            out[i] = math.copysign(t + k * math.tanh((a - t) / k), v)
+    return out
+
+
+# Loudness of each part against the melody, in dB (a song may change them with "levels").
+LEVELS = {"melody": 0.0, "pad": -9.0, "bass": -6.0, "arp": -5.0, "drums": -8.0}
+
+
+def rms(sig):
+    return math.sqrt(sum(v * v for v in sig) / len(sig)) if sig else 0.0
+
+
 def render_song(rng, song):
     bpb, bars = song["bpb"], len(song["chords"])
     passes = song.get("passes", 1)
     beats = bpb * bars * passes
     spb = 60.0 / song["bpm"]
     n = ns(beats * spb)
-    buf = zeros(n)
+    parts = {k: zeros(n) for k in LEVELS}
 
     def at(beat):
         return int(round(beat * spb * SR)) % n
 
-    def add(sig, beat, gain):
-        mix_into(buf, sig, at(beat), gain, wrap=True)
+    def add(part, sig, beat, gain):
+        mix_into(parts[part], sig, at(beat), gain, wrap=True)
 
     for p in range(passes):
         base = p * bpb * bars
@@ -1149,28 +1180,28 @@ def render_song(rng, song):
             # pad: the chord held for the whole bar
             inst, gain = song.get("pad", ("pad", 0.16))
             for m in voice(pcs, 55, 67):
-                add(INSTRUMENTS[inst](rng, midi_hz(m), bpb * spb), start, gain)
+                add("pad", INSTRUMENTS[inst](rng, midi_hz(m), bpb * spb), start, gain)
             # bass: the root, on the beats the pattern gives
             bass_inst, bass_gain, bass_pattern = song.get("bass", ("bass", 0.3, [(0, bpb)]))
             low = voice([root], 36, 47)[0]
             fifth = voice([(root + 7) % 12], low, low + 12)[0]
             for beat, dur, *which in bass_pattern:
                 m = fifth if which and which[0] == 5 else low
-                add(INSTRUMENTS[bass_inst](rng, midi_hz(m), dur * spb), start + beat, bass_gain)
+                add("bass", INSTRUMENTS[bass_inst](rng, midi_hz(m), dur * spb), start + beat, bass_gain)
             # arpeggio over the chord tones
             if "arp" in song:
                 inst, gain, step, pattern, lo = song["arp"]
                 tones = voice(pcs, lo, lo + 30)
                 for k in range(int(round(bpb / step))):
                     idx = pattern[k % len(pattern)]
-                    add(INSTRUMENTS[inst](rng, midi_hz(tones[idx]), step * spb * 2), start + k * step,
+                    add("arp", INSTRUMENTS[inst](rng, midi_hz(tones[idx]), step * spb * 2), start + k * step,
                         gain * (1.0 if k == 0 else 0.8))
             # drums: (instrument, beats within the bar, level[, the bars it plays in])
             for drum, hits, gain, *in_bars in song.get("drums", []):
                 if in_bars and b not in in_bars[0]:
                     continue
                 for beat in hits:
-                    add(DRUMS[drum](rng), start + beat, gain * (0.9 + 0.2 * rng.random()))
+                    add("drums", DRUMS[drum](rng), start + beat, gain * (0.9 + 0.2 * rng.random()))
         # melody (and a second voice for the later passes if asked)
         for m_i, (text, inst, gain, first_pass) in enumerate(song["melody"]):
             if p < first_pass:
@@ -1178,13 +1209,23 @@ def render_song(rng, song):
             beat = base
             for f, dur in parse_melody(text):
                 if f is not None:
-                    add(INSTRUMENTS[inst](rng, f, dur * spb), beat, gain)
+                    add("melody", INSTRUMENTS[inst](rng, f, dur * spb), beat, gain)
                 beat += dur
             assert abs(beat - base - bpb * bars) < 1e-6, f"melody {m_i} of {song['name']}: {beat - base} beats"
+    # balance the parts against the melody (loudness by RMS), then mix
+    ref = rms(parts["melody"])
+    levels = dict(LEVELS, **song.get("levels", {}))
+    buf = zeros(n)
+    for part, sig in parts.items():
+        r = rms(sig)
+        if r > 0:
+            mix_into(buf, sig, 0, ref * db(levels[part]) / r)
     wet = song.get("reverb", 0.3)
     out = reverb(buf, 0.8, 0.4, wet, circular=True)
     out = circular(lambda x: lowpass1(x, 7000), out)
-    return rotate_to_zero(soft_clip(normalize(out, -1.0), 1.2))
+    # every loop equally loud (by RMS), transients softly held under the ceiling
+    out = limit(scale(out, db(MUSIC_RMS_DB) / rms(out)), MUSIC_CEILING_DB)
+    return rotate_to_zero(out, 0.03, 0.002)
 
 
 SONGS = {
@@ -1196,27 +1237,27 @@ SONGS = {
         arp=("harp", 0.22, 0.5, [0, 2, 3, 4, 3, 2, 1, 2], 45), pad=("pad", 0.1),
         bass=("bass", 0.28, [(0, 4)]), reverb=0.35),
     "Mermaid": dict(
-        bpm=84, bpb=3, chords=["D", "Gmaj7", "Bm", "A", "D", "Gmaj7", "Em7", "A"],
+        levels={"arp": -3.0, "drums": -12.0}, bpm=84, bpb=3, chords=["D", "Gmaj7", "Bm", "A", "D", "Gmaj7", "Em7", "A"],
         melody=[("F#5:2 A5:1 | B5:2 A5:0.5 G5:0.5 | F#5:2 D5:1 | E5:3 | F#5:1 A5:1 D6:1 | "
                  "C#6:1.5 B5:0.5 A5:1 | G5:1 F#5:1 E5:1 | E5:2 r:1", "flute", 0.32, 0)],
         arp=("harp", 0.22, 0.5, [0, 1, 2, 3, 2, 1], 50), pad=("pad", 0.12),
         bass=("bass", 0.26, [(0, 3)]), drums=[("bloop", [0, 1.5], 0.1, [0, 2, 4, 6]), ("shaker", [1, 2], 0.05)],
         reverb=0.4),
     "TheNun": dict(
-        bpm=66, bpb=4, chords=["F", "C", "Dm", "Bb", "F", "Bb", "Gm", "C"],
+        levels={"pad": -4.0, "bass": -8.0, "drums": -12.0}, bpm=66, bpb=4, chords=["F", "C", "Dm", "Bb", "F", "Bb", "Gm", "C"],
         melody=[("A4:2 C5:1 A4:1 | G4:2 E4:2 | F4:1 A4:1 D5:2 | D5:1 C5:1 Bb4:2 | A4:2 C5:1 F5:1 | "
                  "D5:2 F5:1 D5:1 | Bb4:1 D5:1 C5:1 Bb4:1 | G4:3 r:1", "flute", 0.3, 0)],
         pad=("organ", 0.1), bass=("bass", 0.26, [(0, 2), (2, 2, 5)]),
         drums=[("tick", [0], 0.12, [0, 2, 4, 6])], reverb=0.42),
     "Mummy": dict(
-        bpm=92, bpb=4, chords=["E", "F", "E", "Dm", "Am", "F", "Dm", "F"],
+        levels={"drums": -5.0}, bpm=92, bpb=4, chords=["E", "F", "E", "Dm", "Am", "F", "Dm", "F"],
         melody=[("E4:0.5 F4:0.5 G#4:1 A4:0.5 G#4:0.5 F4:1 | A4:1 C5:1 B4:0.5 A4:0.5 G#4:1 | "
                  "B4:1.5 A4:0.5 G#4:1 F4:0.5 E4:0.5 | F4:1 A4:1 D5:2 | C5:0.5 B4:0.5 A4:1 E5:1 D5:0.5 C5:0.5 | "
                  "B4:1 A4:1 C5:2 | D5:0.5 C5:0.5 B4:0.5 A4:0.5 G#4:1 A4:1 | G#4:1 F4:1 E4:2", "oud", 0.5, 0)],
         pad=("pad", 0.08), bass=("bass", 0.26, [(0, 1.5), (2, 1.5, 5)]),
         drums=[("dum", [0, 2], 0.45), ("tek", [1, 1.5, 3], 0.25), ("tick", [0], 0.08, [0, 4])], reverb=0.3),
     "TheWitch": dict(
-        bpm=126, bpb=3, passes=2, chords=["Dm", "Gm", "C", "F", "Bb", "Gm", "A", "A7"],
+        levels={"bass": -4.0, "drums": -12.0}, bpm=126, bpb=3, passes=2, chords=["Dm", "Gm", "C", "F", "Bb", "Gm", "A", "A7"],
         melody=[("A4:1 D5:1 F5:1 | G5:1.5 F5:0.5 E5:1 | E5:1 G5:1 C5:1 | F5:2 A4:1 | Bb4:1 D5:1 F5:1 | "
                  "G5:1 Bb5:1 A5:0.5 G5:0.5 | C#5:1 E5:1 A5:1 | G5:1 E5:1 C#5:1", "celesta", 0.4, 0),
                 ("A4:1 D5:1 F5:1 | G5:1.5 F5:0.5 E5:1 | E5:1 G5:1 C5:1 | F5:2 A4:1 | Bb4:1 D5:1 F5:1 | "
@@ -1224,7 +1265,7 @@ SONGS = {
         pad=("pad", 0.06), bass=("pizz", 0.55, [(0, 1), (1, 1, 5), (2, 1, 5)]),
         drums=[("shaker", [1, 2], 0.05)], reverb=0.28),
     "SnowWhite": dict(
-        bpm=88, bpb=4, chords=["G", "Em", "C", "D", "G", "Bm", "C", "D"],
+        levels={"drums": -12.0}, bpm=88, bpb=4, chords=["G", "Em", "C", "D", "G", "Bm", "C", "D"],
         melody=[("D5:1 G5:1 B5:1 A5:1 | G5:2 E5:1 B4:1 | C5:1 E5:1 G5:1 E5:1 | F#5:3 D5:1 | "
                  "B5:1 A5:0.5 G5:0.5 D5:1 G5:1 | F#5:2 D5:1 B4:1 | E5:1 G5:1 C6:1 B5:1 | A5:3 r:1", "glock", 0.36, 0),
                 ("D5:1 G5:1 B5:1 A5:1 | G5:2 E5:1 B4:1 | C5:1 E5:1 G5:1 E5:1 | F#5:3 D5:1 | "
@@ -1232,26 +1273,26 @@ SONGS = {
         arp=("harp", 0.2, 0.5, [0, 1, 2, 3, 4, 3, 2, 1], 43), pad=("pad", 0.1),
         bass=("bass", 0.26, [(0, 2), (2, 2, 5)]), drums=[("tick", [0], 0.1, [0, 2, 4, 6])], reverb=0.36),
     "SoldierZombie": dict(
-        bpm=104, bpb=4, chords=["Em", "C", "Am", "B7", "Em", "C", "Am", "B7"],
+        levels={"drums": -6.0, "bass": -5.0, "pad": -12.0}, bpm=104, bpb=4, chords=["Em", "C", "Am", "B7", "Em", "C", "Am", "B7"],
         melody=[("E5:0.5 E5:0.5 G5:0.5 B5:0.5 A5:1 G5:1 | E5:1.5 G5:0.5 C5:2 | A4:0.5 C5:0.5 E5:0.5 A5:0.5 G5:1 E5:1 | "
                  "F#5:1 D#5:1 B4:2 | E5:0.5 E5:0.5 G5:0.5 B5:0.5 E6:1 D6:1 | C6:1 B5:0.5 A5:0.5 G5:2 | "
                  "A5:1 C6:0.5 B5:0.5 A5:1 G5:1 | F#5:1 A5:1 B5:2", "reed", 0.3, 0)],
         pad=("pad", 0.06), bass=("tuba", 0.4, [(0, 1), (1, 1, 5), (2, 1), (3, 1, 5)]),
         drums=[("kick", [0, 2], 0.4), ("brush", [1, 3], 0.22), ("brush", [3.5, 3.75], 0.12, [3, 7])], reverb=0.25),
     "KoreaZombie": dict(
-        bpm=80, bpb=4, chords=["Am", "Em", "F", "G", "Am", "Dm", "Em", "G"],
+        levels={"drums": -7.0}, bpm=80, bpb=4, chords=["Am", "Em", "F", "G", "Am", "Dm", "Em", "G"],
         melody=[("A4:1 C5:0.5 D5:0.5 E5:2 | G5:1 E5:1 D5:1 C5:1 | A4:1.5 C5:0.5 D5:2 | D5:1 E5:1 G5:1 E5:1 | "
                  "A5:2 G5:1 E5:1 | D5:1.5 E5:0.5 D5:1 C5:1 | E5:1 D5:1 C5:1 A4:1 | G4:1 C5:1 A4:2", "gayageum", 0.45, 0)],
         pad=("pad", 0.09), bass=("bass", 0.26, [(0, 3)]),
         drums=[("jl", [0, 2.5], 0.35), ("jh", [1, 1.5, 3], 0.18)], reverb=0.33),
     "Avatar": dict(
-        bpm=70, bpb=4, chords=["Emaj7", "C#m7", "Amaj7", "B", "Emaj7", "G#m", "Amaj7", "Bsus4"],
+        levels={"drums": -9.0}, bpm=70, bpb=4, chords=["Emaj7", "C#m7", "Amaj7", "B", "Emaj7", "G#m", "Amaj7", "Bsus4"],
         melody=[("B4:1 E5:1 F#5:1 G#5:1 | B5:2 G#5:2 | F#5:1 E5:1 C#5:2 | D#5:2 F#5:2 | G#5:1 B5:1 C#6:1 B5:1 | "
                  "G#5:2 D#5:2 | E5:1 F#5:1 G#5:1 A5:1 | F#5:3 r:1", "flute", 0.3, 0)],
         arp=("harp", 0.18, 0.5, [0, 2, 4, 2, 1, 3, 2, 1], 44), pad=("pad", 0.12),
         bass=("bass", 0.26, [(0, 4)]), drums=[("dum", [0, 2.5], 0.3), ("shaker", [1, 3], 0.06)], reverb=0.4),
     "Annabelle": dict(
-        bpm=92, bpb=3, chords=["Am", "E", "Am", "Dm", "F", "E", "Am", "E"],
+        levels={"arp": -7.0}, bpm=92, bpb=3, chords=["Am", "E", "Am", "Dm", "F", "E", "Am", "E"],
         melody=[("E5:1 A5:1 C6:1 | B5:2 G#5:1 | A5:1 E5:1 C5:1 | D5:2 F5:1 | A5:1 C6:1 A5:1 | "
                  "G#5:1.5 A5:0.5 B5:1 | C6:1 B5:1 A5:1 | E5:2 r:1", "musicbox", 0.5, 0)],
         arp=("harp", 0.16, 1, [0, 2, 3], 45), pad=("pad", 0.09),
@@ -1270,10 +1311,11 @@ def music(name):
 
 # ----------------------------------------------------------------------------------------------------
 # Every clip: (path the game loads, how it is played, where, what it should sound like, generator,
-# peak in dBFS). "loop" clips are played looping at least somewhere and wrap seamlessly; "one-shot"
-# clips are played once (also those the tools play "without interrupting themselves", which are
-# retriggered point by point while the player drags, so they are short). Effects peak near -3 dBFS,
-# clips heard over and over or held for long a little lower, music lower still.
+# peak in dBFS, or None for music, which is levelled by loudness). "loop" clips are played looping at
+# least somewhere and wrap seamlessly; "one-shot" clips are played once (also those the tools play
+# "without interrupting themselves", which are retriggered point by point while the player drags, so
+# they are short). Effects peak near -3 dBFS, clips heard over and over or held for long a little
+# lower; every music loop is levelled to the same loudness (-24 dB RMS), under the effects.
 
 SOUNDS = [
     # tools
@@ -1311,7 +1353,7 @@ SOUNDS = [
      fx_racket, -6),
     ("Sound/Tool/Scissors", "one-shot", "Scissors at each waypoint", "snip-snip", fx_scissors, -3),
     ("Sound/Tool/Shampoo", "one-shot", "Shampoo, BeautyCleaningWater and ShavingCream points",
-     "squelch of gel and a blorp", fx_shampoo, -4),
+     "squelch of gel and a blorp (several may overlap)", fx_shampoo, -6),
     ("Sound/Tool/Shower", "loop", "Shower while washing", "shower hiss with droplet patter", fx_shower, -10),
     ("Sound/Tool/Skin", "one-shot", "Skin points", "gentle rub", fx_skin, -5),
     ("Sound/Tool/Syringe", "one-shot", "Syringe and Syringe2, 2.5 s into the injection",
@@ -1349,24 +1391,24 @@ SOUNDS = [
     ("Sound/UI/LevelDone", "one-shot", "a level finished", "short harp and bell flourish", fx_level_done, -3),
     # music
     ("Sound/Music/Menu", "music", "menu music (the menu scene's menuBGM)",
-     "calm A minor music box over harp and pad, 72 BPM", music("Menu"), -12),
+     "calm A minor music box over harp and pad, 72 BPM", music("Menu"), None),
     ("Sound/Music/Mermaid", "music", "level music of \"Mermaid\"", "flowing harp and flute in D, 3/4",
-     music("Mermaid"), -12),
+     music("Mermaid"), None),
     ("Sound/Music/TheNun", "music", "level music of \"TheNun\"", "soft organ hymn in F with a flute",
-     music("TheNun"), -12),
+     music("TheNun"), None),
     ("Sound/Music/Mummy", "music", "level music of \"Mummy\"", "plucked oud and hand drums in E",
-     music("Mummy"), -12),
+     music("Mummy"), None),
     ("Sound/Music/TheWitch", "music", "level music of \"TheWitch\"", "playful pizzicato waltz in D minor",
-     music("TheWitch"), -12),
+     music("TheWitch"), None),
     ("Sound/Music/SnowWhite", "music", "level music of \"SnowWhite\"", "fairy-tale glockenspiel and harp in G",
-     music("SnowWhite"), -12),
+     music("SnowWhite"), None),
     ("Sound/Music/SoldierZombie", "music", "level music of \"SoldierZombie\"", "light-footed march in E minor",
-     music("SoldierZombie"), -12),
+     music("SoldierZombie"), None),
     ("Sound/Music/KoreaZombie", "music", "level music of \"KoreaZombie\"", "pentatonic zither and soft drums",
-     music("KoreaZombie"), -12),
-    ("Sound/Music/Avatar", "music", "level music of \"Avatar\"", "airy flute over harp in E", music("Avatar"), -12),
+     music("KoreaZombie"), None),
+    ("Sound/Music/Avatar", "music", "level music of \"Avatar\"", "airy flute over harp in E", music("Avatar"), None),
     ("Sound/Music/Annabelle", "music", "level music of \"Annabelle\"", "sweet-and-eerie music box waltz",
-     music("Annabelle"), -12),
+     music("Annabelle"), None),
 ]
 
 
@@ -1378,7 +1420,8 @@ def build(entry):
     path, kind, _where, _what, make, peak_db = entry
     rng = random.Random(zlib.crc32(path.encode()))
     sig = make(rng)
-    sig = normalize(sig, peak_db)
+    if peak_db is not None:
+        sig = normalize(sig, peak_db)
     if kind == "one-shot":
         sig = fade(sig, 0.002, 0.012)
     return sig
@@ -1386,9 +1429,14 @@ def build(entry):
 
 def write_table(out_dir):
     lines = ["# Sounds", "",
-             "Every clip is synthesised by `scripts/make-sounds.py` (no recordings); this table is written",
-             "by it. Paths are the resource paths the game loads (the file adds `.wav` or `.ogg`). Loops",
-             "wrap seamlessly; one-shots start and end in silence. Licence: the project's own, like the code.",
+             "Every clip is synthesised by `scripts/make-sounds.py` from oscillators, filtered noise and",
+             "plucked strings (no recordings, nothing downloaded), with a fixed seed per clip: running it",
+             "again (`python3 scripts/make-sounds.py`, about a minute; the music needs `oggenc` from",
+             "vorbis-tools) rewrites the same bytes, and the test `sounds.reproducible` checks a few. This",
+             "table is written by it too. Paths are the resource paths the game loads (the file adds `.wav`",
+             "or `.ogg`). Effects are mono 16-bit WAV at 22050 Hz, music Ogg Vorbis; loops wrap seamlessly,",
+             "one-shots start and end in silence. To add a clip, add a row to `SOUNDS` in the script.",
+             "", "Licence: ours, under the project's licence, like the code.",
              "", "| Path | Played | Where | Sound |", "|---|---|---|---|"]
     for path, kind, where, what, _m, _p in SOUNDS:
         lines.append(f"| `{file_of(path, kind)}` | {kind} | {where} | {what} |")

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
 bash scripts/check-format.sh
+bash scripts/render-art.sh --check
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 jobs=$(nproc)
 for preset in dev asan; do

@@ -18,7 +18,7 @@ MK_COMPONENT(BubbleSpawner, .field("bubble", &BubbleSpawner::bubble)
 void BubbleSpawner::start() {
     // The bubbles rise beside the tool, in the same part of the scene.
     auto* lm = LevelManager::instance.get();
-    if (lm && lm->tool && lm->tool->parent()) owner().setParent(lm->tool->parent(), true);
+    if (lm && lm->tool) owner().setParent(lm->tool->parent(), true);
 }
 
 void BubbleSpawner::update() {

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/views/SpriteView.h"
 #include "scenes/GameScenes.h"
 #include "tools/ToolController.h"
 
@@ -27,8 +28,9 @@ namespace {
 
 // Chosen items of the item steps: index 2 of eyes, lips and noses, 1 of hair, hats, brows and ears,
 // 2 of liners and 3 of lipsticks.
-constexpr const char* kChosen = "Eyes:0,2,:2;Hair:0,1,:1;Nose:0,2,:2;Hat:0,1,:1;Lips:0,2,:2;EyebrowPencil:0,1,:1;"
-                                "EyesPencilLine:0,2,:2;Lipstick:0,3,:3;Ear:0,1,:1;Pencil:0,:0;";
+constexpr const char* kChosen =
+    "Eyes:0,2,:2;Hair:0,1,:1;Nose:0,2,:2;Hat:0,1,:1;Lips:0,2,:2;EyebrowPencil:0,1,:1;"
+    "EyesPencilLine:0,2,:2;Lipstick:0,3,:3;Ear:0,1,:1;Pencil:0,:0;";
 
 // One effect as the end of a step: the step is found in the level by its tool (and, for a second step
 // of the same tool, its selection type); "replay" completes it as the level-start replay does.
@@ -41,7 +43,8 @@ json effectCommand(const json& cmd) {
         const auto tool = toolNameFromString(cmd["tool"].get<std::string>());
         if (!tool) throw std::runtime_error("unknown tool");
         std::optional<Step::SelectionType> sel;
-        if (cmd.contains("selection")) sel = enumFromName<Step::SelectionType>(cmd["selection"].get<std::string>());
+        if (cmd.contains("selection"))
+            sel = enumFromName<Step::SelectionType>(cmd["selection"].get<std::string>());
         int stage = 0, step = 0;
         const auto& stages = lm->characterData->listStages;
         for (size_t t = 0; t < stages.size() && !stage; ++t)
@@ -121,9 +124,10 @@ class BodyPartEffects : public ::testing::Test {
     void check(const std::string& e) {
         SCOPED_TRACE(e);
         const char kind = e[0];
-        std::string rest = (kind == '+' || kind == '-' || kind == '!' || kind == '^' || kind == '#' || kind == '?')
-                               ? e.substr(1)
-                               : e;
+        std::string rest =
+            (kind == '+' || kind == '-' || kind == '!' || kind == '^' || kind == '#' || kind == '?')
+                ? e.substr(1)
+                : e;
         bool skeleton = false;
         if (kind == '~') {
             skeleton = true;
@@ -208,10 +212,32 @@ TEST_F(BodyPartEffects, StartingLook) {
     runCases({
         {"Plain",
          {},
-         {"+Hair/Hair_0", "+Hair/Hair_0/Hair_0_0", "-Hair/Hair_1", "-Hair/Hair_2", "+Body/Body_0", "-Body/Body_1",
-          "+Face/Face_0", "-Face/Face_1", "-Face/Face_3", "+Face/Face_1/Spot_0=", "+EyeBrow/EyeBrow_0",
-          "-EyeBrow/EyeBrow_1", "-EyeLash/EyeLash_2", "+Mouth/Mouth_0", "-Mouth/Mouth_3", "-Nose/Nose_2",
-          "-EyeBag/EyeBag_1", "-FacePink", "-SpecialSign", "-MouthOpen", "+Mask", "+Beard", "+Ear/Ear_0"}},
+         {"+Hair/Hair_0",
+          "+Hair/Hair_0/Hair_0_0",
+          "-Hair/Hair_1",
+          "-Hair/Hair_2",
+          "+Body/Body_0",
+          "-Body/Body_1",
+          "+Face/Face_0",
+          "-Face/Face_1",
+          "-Face/Face_3",
+          "+Face/Face_1/Spot_0=",
+          "+EyeBrow/EyeBrow_0",
+          "-EyeBrow/EyeBrow_1",
+          "-EyeLash/EyeLash_2",
+          "+Mouth/Mouth_0",
+          "-Mouth/Mouth_3",
+          "-Nose/Nose_2",
+          "-EyeBag/EyeBag_1",
+          "+EyeIn/EyeIn_0",
+          "-EyeIn/EyeIn_1",
+          "-EyeIn/EyeIn_1/EyeIn_1_0",
+          "-FacePink",
+          "-SpecialSign",
+          "-MouthOpen",
+          "+Mask",
+          "+Beard",
+          "+Ear/Ear_0"}},
         // The nun keeps every hair look as authored; its single nose look is hidden.
         {"TheNun", {}, {"+Hair/Hair_1", "+Hair/Hair_2", "-Nose/Nose_0", "+Face/Face_1", "-Face/Face_2"}},
         {"Mermaid", {}, {"+Face/Face_0", "+Face/Face_1", "-Face/Face_2", "-Hair/Hair_1"}},
@@ -229,31 +255,39 @@ TEST_F(BodyPartEffects, Hair) {
          {"-Hair/Hair_1", "-Hair/Hair_1/Hair_1_0", "-Hair/Hair_1/Hair_1_1", "+Hair/Hair_0"}},
         {"Avatar", {{"HairWarmer", "HairWarmer", ""}}, {"-Hair/Hair_0", "+Hair/Hair_1"}},
         {"Mummy", {{"HairWarmer", "HairWarmer", ""}}, {"+Hair/Hair_0", "-Hair/Hair_1", "+Hair/Hair_2"}},
-        {"Mermaid", {{"HairWarmer", "HairWarmer", ""}}, {"-Hair/Hair_0", "-Hair/Hair_0/Hair_0_0", "+Hair/Hair_1"}},
+        {"Mermaid",
+         {{"HairWarmer", "HairWarmer", ""}},
+         {"-Hair/Hair_0", "-Hair/Hair_0/Hair_0_0", "+Hair/Hair_1"}},
         {"Plain", {{"HairWarmer", "HairWarmer", ""}}, {"+Hair/Hair_0", "-Hair/Hair_1", "-Hair/Hair_2"}},
         {"Plain",
          {{"Shampoo", "Shampoo", ""}},
-         {"~HairEffect/HairFx_0=ShampooGel", "~HairEffect/HairFx_1=ShampooGel", "~-HairEffect/HairFx_0/HairFx_0_0"}},
+         {"~HairEffect/HairFx_0=ShampooGel", "~HairEffect/HairFx_1=ShampooGel",
+          "~-HairEffect/HairFx_0/HairFx_0_0"}},
         {"Plain",
          {{"HairBubble", "ShampooComb", ""}},
-         {"~-HairEffect/HairFx_0", "~HairEffect/HairFx_0/HairFx_0_0=Bubble", "~HairEffect/HairFx_0/HairFx_0_1=Bubble",
-          "~HairEffect/HairFx_1/HairFx_1_0=Bubble"}},
+         {"~-HairEffect/HairFx_0", "~HairEffect/HairFx_0/HairFx_0_0=Bubble",
+          "~HairEffect/HairFx_0/HairFx_0_1=Bubble", "~HairEffect/HairFx_1/HairFx_1_0=Bubble"}},
         // The water replaces the bubbles.
         {"Plain",
          {{"HairBubble", "ShampooComb", ""}, {"Shower", "Shower", ""}},
-         {"~HairEffect/HairFx_0=Pond", "~HairEffect/HairFx_1=Pond", "#HairEffect/HairFx_0=0", "#HairEffect/HairFx_1=0"}},
+         {"~HairEffect/HairFx_0=Pond", "~HairEffect/HairFx_1=Pond", "#HairEffect/HairFx_0=0",
+          "#HairEffect/HairFx_1=0"}},
         {"Plain",
          {{"Shampoo", "Shampoo", ""}, {"DryHairDone", "Dryer", ""}},
-         {"~-HairEffect/HairFx_0", "~-HairEffect/HairFx_1", "+Hair/Hair_2", "+Hair/Hair_2/Hair_2_0", "-Hair/Hair_1",
-          "-Hair/Hair_1/Hair_1_0", "-Hair/Hair_0/Hair_0_0", "+Hair/Hair_0"}},
+         {"~-HairEffect/HairFx_0", "~-HairEffect/HairFx_1", "+Hair/Hair_2", "+Hair/Hair_2/Hair_2_0",
+          "-Hair/Hair_1", "-Hair/Hair_1/Hair_1_0", "-Hair/Hair_0/Hair_0_0", "+Hair/Hair_0"}},
         {"SquidGameDoll",
          {{"DryHairDone", "Dryer", ""}},
          {"!Hair/Hair_0", "+Hair/Hair_1", "-Hair/Hair_2", "+Hair/Hair_2/Hair_2_0"}},
-        {"Mermaid", {{"DryHairDone", "Dryer", ""}}, {"+Hair/Hair_0", "+Hair/Hair_0/Hair_0_0", "-Hair/Hair_2/Hair_2_0"}},
+        {"Mermaid",
+         {{"DryHairDone", "Dryer", ""}},
+         {"+Hair/Hair_0", "+Hair/Hair_0/Hair_0_0", "-Hair/Hair_2/Hair_2_0"}},
         {"Wednesday",
          {{"AddHair", "Hair", ""}, {"DryHairDone", "Dryer", ""}},
          {"-Hair/Hair_1", "-Hair/Hair_1/Hair_1_1", "+Hair/Hair_2", "+Hair/Hair_2/Hair_2_0"}},
-        {"Plain", {{"AddHair", "Hair", ""}}, {"+Hair/Hair_1=1_Hair", "+Hair/Hair_1/Hair_1_0=1_Hair", "-Hair/Hair_2"}},
+        {"Plain",
+         {{"AddHair", "Hair", ""}},
+         {"+Hair/Hair_1=1_Hair", "+Hair/Hair_1/Hair_1_0=1_Hair", "-Hair/Hair_2"}},
         // Two hair looks: the chosen hair goes on the last.
         {"Joker", {{"AddHair", "Hair", ""}}, {"+Hair/Hair_1=1_Hair", "-Hair/Hair_1/Hair_1_0"}},
         {"Wednesday", {{"AddHair", "Hair", ""}}, {"+Hair/Hair_1=Hair_1", "+Hair/Hair_1/Hair_1_1"}},
@@ -269,23 +303,33 @@ TEST_F(BodyPartEffects, FaceAndBody) {
         {"Mummy", {{"SkinDone", "Skin", ""}}, {"+Face/Face_1", "-Face/Face_0", "-Face/Face_3"}},
         {"Mermaid", {{"SkinDone", "Skin", ""}}, {"+Face/Face_2", "-Face/Face_0"}},
         {"SnowWhite", {{"SkinDone", "Skin", ""}}, {"+Face/Face_1", "+Face/Face_0"}},
-        {"SilverZombie", {{"SkinDone", "Skin", ""}}, {"+Face/Face_3", "-Face/Face_0", "+Body/Body_1", "-Body/Body_0"}},
+        {"SilverZombie",
+         {{"SkinDone", "Skin", ""}},
+         {"+Face/Face_3", "-Face/Face_0", "+Body/Body_1", "-Body/Body_0"}},
         {"Plain", {{"FaceColoring", "Blusher", ""}}, {"+FacePink"}},
         {"Plain",
          {{"Mask", "Mask", ""}},
          {"-Mask", "-Obstacles", "+Body/Body_2", "-Body/Body_1", "-Ear/Ear_0", "-Face/Face_3"}},
-        {"Mermaid", {{"Mask", "Mask", ""}}, {"-Mask", "+Obstacles", "+Body/Body_2", "+Face/Face_3", "+Ear/Ear_0"}},
+        {"Mermaid",
+         {{"Mask", "Mask", ""}},
+         {"-Mask", "+Obstacles", "+Body/Body_2", "+Face/Face_3", "+Ear/Ear_0"}},
         {"Plain",
          {{"Shave", "Shave", ""}, {"BeautyCleanWater", "BeautyCleaningWater", ""}},
          {"+Face/Face_1/Spot_0=BeautyCleanWater", "+Face/Face_1/Spot_2=BeautyCleanWater", "+Beard",
           "+EyeLash/EyeLash_0"}},
-        {"Joker", {{"BeautyCleanWater", "BeautyCleaningWater", ""}}, {"-EyeLash/EyeLash_0", "+EyeLash/EyeLash_1"}},
+        {"Joker",
+         {{"BeautyCleanWater", "BeautyCleaningWater", ""}},
+         {"-EyeLash/EyeLash_0", "+EyeLash/EyeLash_1"}},
         {"Plain",
          {{"BeautyCleanWater", "BeautyCleaningWater", ""}, {"Brush2", "Brush2", ""}},
          {"+Face/Face_0", "-Face/Face_1", "+Face/Face_1/Spot_0=", "-EyeBrow/EyeBrow_0", "+EyeBrow/EyeBrow_1",
           "-EyeLash/EyeLash_0"}},
-        {"TheNun", {{"Brush2", "Brush2", ""}}, {"+EyeBrow/EyeBrow_0", "-EyeBrow/EyeBrow_1", "-EyeLash/EyeLash_0"}},
-        {"Annabelle", {{"Brush2", "Brush2", ""}}, {"~-Acnes/Acne_0=Acne", "~-Acnes/Acne_1", "+EyeBrow/EyeBrow_0"}},
+        {"TheNun",
+         {{"Brush2", "Brush2", ""}},
+         {"+EyeBrow/EyeBrow_0", "-EyeBrow/EyeBrow_1", "-EyeLash/EyeLash_0"}},
+        {"Annabelle",
+         {{"Brush2", "Brush2", ""}},
+         {"~-Acnes/Acne_0=Acne", "~-Acnes/Acne_1", "+EyeBrow/EyeBrow_0"}},
         {"Plain",
          {{"Syringe2", "Syringe2", ""}},
          {"-Face/Face_0", "+Face/Face_1", "-Ear/Ear_0/Ear_0_L", "+Ear/Ear_1/Ear_1_L", "+Ear/Ear_1/Ear_1_R",
@@ -307,10 +351,11 @@ TEST_F(BodyPartEffects, HolyWater) {
     runCases({
         {"TheWitch",
          {{"DrinkHolyWater", "WaterMagic", ""}},
-         {"-Body/Body_0", "-Body/Body_1", "+Body/Body_2", "-Face/Face_0", "-Face/Face_1", "+Face/Face_2",
-          "-Mouth/Mouth_0", "-Mouth/Mouth_1", "+Mouth/Mouth_2", "-Nose/Nose_0", "-Nose/Nose_1", "+Nose/Nose_2",
-          "-Ear/Ear_0", "-Ear/Ear_1", "+Ear/Ear_2", "-Hair/Hair_0", "-Hair/Hair_1", "+Hair/Hair_2", "!EyeBall/EyeBall_0",
-          "^EyeBall/EyeBall_1", "+EyeIn/EyeIn_0"}},
+         {"-Body/Body_0",  "-Body/Body_1",   "+Body/Body_2",   "-Face/Face_0",       "-Face/Face_1",
+          "+Face/Face_2",  "-Mouth/Mouth_0", "-Mouth/Mouth_1", "+Mouth/Mouth_2",     "-Nose/Nose_0",
+          "-Nose/Nose_1",  "+Nose/Nose_2",   "-Ear/Ear_0",     "-Ear/Ear_1",         "+Ear/Ear_2",
+          "-Hair/Hair_0",  "-Hair/Hair_1",   "+Hair/Hair_2",   "!EyeBall/EyeBall_0", "^EyeBall/EyeBall_1",
+          "+EyeIn/EyeIn_0"}},
         {"Plain",
          {{"DrinkHolyWater", "WaterMagic", ""}},
          {"+Mouth/Mouth_0", "+Body/Body_1", "-Body/Body_0", "+Face/Face_1", "-Face/Face_0", "+FaceDirty",
@@ -325,13 +370,17 @@ TEST_F(BodyPartEffects, HolyWater) {
          {{"SkinDone", "Skin", ""}, {"DrinkHolyWater", "WaterMagic", ""}},
          {"-Face/Face_0", "-Face/Face_1", "-Face/Face_2", "+Face/Face_3", "+Body/Body_1", "-EyeIn/EyeIn_0"}},
         {"Wednesday", {{"DrinkHolyWater", "WaterMagic", ""}}, {"+Mouth/Mouth_1", "+Face/Face_1"}},
-        {"Avatar", {{"DrinkHolyWater", "WaterMagic", ""}}, {"+Mouth/Mouth_3", "+Hair/Hair_2", "+Face/Face_1"}},
+        {"Avatar",
+         {{"DrinkHolyWater", "WaterMagic", ""}},
+         {"+Mouth/Mouth_3", "+Hair/Hair_2", "+Face/Face_1"}},
         {"SnowWhite",
          {{"DrinkHolyWater", "WaterMagic", ""}},
-         {"-Mouth/Mouth_1", "-Mouth/Mouth_1/Lip_1", "+Mouth/Mouth_2", "-Nose/Nose_0", "-Nose/Nose_1", "+Nose/Nose_2",
-          "-Face/Face_0", "-Face/Face_1", "+Face/Face_2", "-Ear/Ear_0/Ear_0_L", "-Ear/Ear_1/Ear_1_R",
-          "+EyeIn/EyeIn_0", "+EyeBall/EyeBall_0"}},
-        {"Mummy", {{"DrinkHolyWater", "WaterMagic", ""}}, {"+EyeIn/EyeIn_0", "-EyeIn/EyeIn_1", "+EyeBall/EyeBall_0"}},
+         {"-Mouth/Mouth_1", "-Mouth/Mouth_1/Lip_1", "+Mouth/Mouth_2", "-Nose/Nose_0", "-Nose/Nose_1",
+          "+Nose/Nose_2", "-Face/Face_0", "-Face/Face_1", "+Face/Face_2", "-Ear/Ear_0/Ear_0_L",
+          "-Ear/Ear_1/Ear_1_R", "+EyeIn/EyeIn_0", "+EyeBall/EyeBall_0"}},
+        {"Mummy",
+         {{"DrinkHolyWater", "WaterMagic", ""}},
+         {"+EyeIn/EyeIn_0", "-EyeIn/EyeIn_1", "+EyeBall/EyeBall_0"}},
     });
 }
 
@@ -343,10 +392,16 @@ TEST_F(BodyPartEffects, MouthNoseAndEars) {
         {"Mermaid",
          {{"BrushTeeth", "BrushTeeth", ""}},
          {"-Mouth/Mouth_3", "+Mouth/Mouth_2", "-Mouth/Mouth_1", "-Mouth/Mouth_0"}},
-        {"TheWitch", {{"BrushTeeth", "BrushTeeth", ""}}, {"+Mouth/Mouth_3", "-Mouth/Mouth_2", "-Mouth/Mouth_0"}},
-        {"TheNun", {{"BrushTeeth", "BrushTeeth", ""}}, {"+Mouth/Mouth_1", "-Mouth/Mouth_2", "-Mouth/Mouth_0"}},
+        {"TheWitch",
+         {{"BrushTeeth", "BrushTeeth", ""}},
+         {"+Mouth/Mouth_3", "-Mouth/Mouth_2", "-Mouth/Mouth_0"}},
+        {"TheNun",
+         {{"BrushTeeth", "BrushTeeth", ""}},
+         {"+Mouth/Mouth_1", "-Mouth/Mouth_2", "-Mouth/Mouth_0"}},
         {"KoreaZombie", {{"BrushTeeth", "BrushTeeth", ""}}, {"+Mouth/Mouth_1", "-Mouth/Mouth_0"}},
-        {"Plain", {{"LipStickDone", "Lipstick", ""}}, {"+Mouth/Mouth_3=3_Lipstick", "+Mouth/Mouth_0=Mouth_0"}},
+        {"Plain",
+         {{"LipStickDone", "Lipstick", ""}},
+         {"+Mouth/Mouth_3=3_Lipstick", "+Mouth/Mouth_0=Mouth_0"}},
         {"Plain", {{"AddLip", "Lips", ""}}, {"+Mouth/Mouth_0=2_Lips", "+Mouth/Mouth_0/Lip_0=Lip_0"}},
         {"SnowWhite",
          {{"AddLip", "Lips", ""}},
@@ -358,7 +413,9 @@ TEST_F(BodyPartEffects, MouthNoseAndEars) {
         {"TheNun", {{"AddNose", "Nose", ""}}, {"+Nose/Nose_0=2_Nose"}},
         // The sprites wait hidden until the snaps show them.
         {"Plain", {{"importEarSprite", "Ear", ""}}, {"-Ear/Ear_0/Ear_0_L=1_Ear", "-Ear/Ear_0/Ear_0_R=1_Ear"}},
-        {"Plain", {{"AddEar", "Ear", ""}}, {"+Ear/Ear_0/Ear_0_L=1_Ear", "+Ear/Ear_0/Ear_0_R=1_Ear", "+Ear/Ear_0"}},
+        {"Plain",
+         {{"AddEar", "Ear", ""}},
+         {"+Ear/Ear_0/Ear_0_L=1_Ear", "+Ear/Ear_0/Ear_0_R=1_Ear", "+Ear/Ear_0"}},
     });
 }
 
@@ -366,20 +423,24 @@ TEST_F(BodyPartEffects, Eyes) {
     runCases({
         {"Mermaid",
          {{"importEyeSprite", "Eyes", "Drag"}},
-         {"-EyeBall/EyeBall_1/Eye_L/Ball_L=2_Eyes", "-EyeBall/EyeBall_1/Eye_R/Ball_R=2_Eyes", "-EyeBall/EyeBall_1/Eye_L",
-          "-EyeBall/EyeBall_1/Eye_R"}},
-        {"Avatar", {{"importEyeSprite", "Eyes", "Drag"}}, {"-EyeBall/EyeBall_1/Eye_L=2_Eyes", "-EyeBall/EyeBall_1/Eye_R=2_Eyes"}},
+         {"-EyeBall/EyeBall_1/Eye_L/Ball_L=2_Eyes", "-EyeBall/EyeBall_1/Eye_R/Ball_R=2_Eyes",
+          "-EyeBall/EyeBall_1/Eye_L", "-EyeBall/EyeBall_1/Eye_R"}},
+        {"Avatar",
+         {{"importEyeSprite", "Eyes", "Drag"}},
+         {"-EyeBall/EyeBall_1/Eye_L=2_Eyes", "-EyeBall/EyeBall_1/Eye_R=2_Eyes"}},
         {"Mermaid",
          {{"importEyeSprite", "Eyes", "Drag"}, {"AddEye", "Eyes", "Drag"}},
-         {"+EyeBall/EyeBall_1/Eye_L/Ball_L=2_Eyes", "+EyeBall/EyeBall_1/Eye_R/Ball_R=2_Eyes", "+EyeBall/EyeBall_1/Eye_L",
-          "+EyeBall/EyeBall_1/Eye_R"}},
-        {"Avatar", {{"AddEye", "Eyes", "Drag"}}, {"+EyeBall/EyeBall_1/Eye_L=2_Eyes", "+EyeBall/EyeBall_1/Eye_R=2_Eyes"}},
+         {"+EyeBall/EyeBall_1/Eye_L/Ball_L=2_Eyes", "+EyeBall/EyeBall_1/Eye_R/Ball_R=2_Eyes",
+          "+EyeBall/EyeBall_1/Eye_L", "+EyeBall/EyeBall_1/Eye_R"}},
+        {"Avatar",
+         {{"AddEye", "Eyes", "Drag"}},
+         {"+EyeBall/EyeBall_1/Eye_L=2_Eyes", "+EyeBall/EyeBall_1/Eye_R=2_Eyes"}},
         // Without a reward the level's own eyes are switched on.
         {"SilverZombie", {{"AddEye", "Eyes", "None"}}, {"-EyeBall/EyeBall_0", "+EyeBall/EyeBall_1"}},
         {"Mermaid",
          {{"AddEye", "Eyes", "None"}},
-         {"-EyeBall/EyeBall_0", "-EyeBall/EyeBall_1", "-EyeIn/EyeIn_0", "+EyeIn/EyeIn_1", "+EyeBall/EyeBall_1/Eye_L/Ball_L",
-          "+EyeBall/EyeBall_1/Eye_R/Ball_R=Ball_R"}},
+         {"-EyeBall/EyeBall_0", "-EyeBall/EyeBall_1", "-EyeIn/EyeIn_0", "+EyeIn/EyeIn_1",
+          "+EyeBall/EyeBall_1/Eye_L/Ball_L", "+EyeBall/EyeBall_1/Eye_R/Ball_R=Ball_R"}},
         {"TheNun",
          {{"AddEye", "Eyes", "None"}},
          {"+EyeBall/EyeBall_1/Eye_L", "+EyeBall/EyeBall_1/Eye_R", "+EyeBall/EyeBall_1/Eye_L/Ball_L",
@@ -388,7 +449,9 @@ TEST_F(BodyPartEffects, Eyes) {
         {"Plain", {{"EyeBrow", "EyebrowPencil", ""}}, {"+EyeBrow/EyeBrow_1=1_EyebrowPencil"}},
         // A brush step has no items: the last brow shows its authored sprite.
         {"Plain", {{"EyeBrow", "SkinBrush", ""}}, {"+EyeBrow/EyeBrow_1=EyeBrow_1"}},
-        {"Plain", {{"EyeLiner", "EyesPencilLine", ""}}, {"+EyeLash/EyeLash_1=2_EyesPencilLine", "-EyeLash/EyeLash_2"}},
+        {"Plain",
+         {{"EyeLiner", "EyesPencilLine", ""}},
+         {"+EyeLash/EyeLash_1=2_EyesPencilLine", "-EyeLash/EyeLash_2"}},
         // A single lash look takes the liner.
         {"Mummy", {{"EyeLiner", "EyesPencilLine", ""}}, {"+EyeLash/EyeLash_0=2_EyesPencilLine"}},
         {"Plain", {{"Mascara", "Mascara", ""}}, {"+EyeLash/EyeLash_2=EyeLash_2"}},
@@ -399,10 +462,34 @@ TEST_F(BodyPartEffects, EyesOfALevelWithoutEyeBranchChangeNothing) {
     for (const char* selection : {"Drag", "None"}) {
         open("Plain");
         apply({{"AddEye", "Eyes", selection}});
-        EXPECT_TRUE(logHas(std::string(selection) == "Drag" ? "Eye object missing!" : "Eye complete not scripted!"));
-        for (const char* e : {"+EyeBall/EyeBall_0", "-EyeBall/EyeBall_1", "-EyeBall/EyeBall_1/Eye_L/Ball_L=Ball_L"})
+        EXPECT_TRUE(
+            logHas(std::string(selection) == "Drag" ? "Eye object missing!" : "Eye complete not scripted!"));
+        for (const char* e :
+             {"+EyeBall/EyeBall_0", "-EyeBall/EyeBall_1", "-EyeBall/EyeBall_1/Eye_L/Ball_L=Ball_L"})
             check(e);
     }
+}
+
+// The branches that count looks, on characters changed after they were made.
+TEST_F(BodyPartEffects, BranchesOnTheNumberOfLooks) {
+    // A nun with two nose looks takes the chosen nose on the second.
+    open("TheNun");
+    SceneObject* nose = CharacterBodyPart::instance->nose.get();
+    ASSERT_TRUE(nose);
+    engine.createObject("Nose_1", nose)->addComponent<SpriteView>()->setVisible(false);
+    apply({{"AddNose", "Nose", ""}});
+    check("+Nose/Nose_1=2_Nose");
+    check("-Nose/Nose_0");
+
+    // A witch with two looks of face, hair, ears and nose turns to the second ones.
+    open("TheWitch");
+    auto* body = CharacterBodyPart::instance.get();
+    for (const auto* part : {&body->face, &body->hair, &body->ear, &body->nose})
+        (*part)->child(2)->setParent(nullptr);
+    apply({{"DrinkHolyWater", "WaterMagic", ""}});
+    for (const char* e : {"-Face/Face_0", "+Face/Face_1", "-Hair/Hair_0", "+Hair/Hair_1", "-Ear/Ear_0",
+                          "+Ear/Ear_1", "-Nose/Nose_0", "-Nose/Nose_1", "!EyeBall/EyeBall_0"})
+        check(e);
 }
 
 // A character that lacks what an effect addresses: the effect stops at that point and says where;
@@ -413,17 +500,20 @@ TEST_F(BodyPartEffects, MissingLooksStopTheEffectAndTheGameGoesOn) {
     check("+Hair/Hair_0");
     check("-Hair/Hair_1");
     apply({{"Syringe2", "Syringe2", ""}});
-    EXPECT_TRUE(logHas("CharacterBodyPart.Syringe2: character \"Sparse\" (level \"Sparse\"): face[1] is missing (Face "
-                       "has 1 child); the effect stops here"));
+    EXPECT_TRUE(logHas(
+        "CharacterBodyPart.Syringe2: character \"Sparse\" (level \"Sparse\"): face[1] is missing (Face "
+        "has 1 child); the effect stops here"));
     // The hair changes up to the missing hair effects, then the effect stops.
     apply({{"DryHairDone", "Dryer", ""}});
     check("+Hair/Hair_1");
     check("-Hair/Hair_0");
     check("-Hair/Hair_0/Hair_0_0");
-    EXPECT_TRUE(logHas("CharacterBodyPart.DryHairDone: character \"Sparse\" (level \"Sparse\"): the part hairEffect "
-                       "is missing; the effect stops here"));
+    EXPECT_TRUE(
+        logHas("CharacterBodyPart.DryHairDone: character \"Sparse\" (level \"Sparse\"): the part hairEffect "
+               "is missing; the effect stops here"));
     apply({{"Mask", "Mask", ""}});
-    EXPECT_TRUE(logHas("CharacterBodyPart.Mask: character \"Sparse\" (level \"Sparse\"): the part mask is missing"));
+    EXPECT_TRUE(
+        logHas("CharacterBodyPart.Mask: character \"Sparse\" (level \"Sparse\"): the part mask is missing"));
     cmd({{"cmd", "frames"}, {"n", 10}});
     EXPECT_EQ(cmd({{"cmd", "state"}})["scene"], "GameScene");
 }
@@ -432,7 +522,8 @@ TEST_F(BodyPartEffects, ChosenIndexIsClampedAndMissingItemsKeepTheAuthoredSprite
     open("Plain", "Hair:0,1,:7;Lips:0,:0;");
     apply({{"AddHair", "Hair", ""}});
     check("+Hair/Hair_1=3_Hair");
-    EXPECT_TRUE(logHas("chosen item 7 lies outside the 4 items of SelectableItems/Plain/Hair/Sprite; using item 3"));
+    EXPECT_TRUE(
+        logHas("chosen item 7 lies outside the 4 items of SelectableItems/Plain/Hair/Sprite; using item 3"));
     // Joker has no lip or ear items: the lips keep their sprite, the ears are still shown.
     open("Joker");
     apply({{"AddLip", "Lips", ""}, {"AddEar", "Ear", ""}});
