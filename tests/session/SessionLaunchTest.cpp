@@ -113,8 +113,8 @@ class SessionLaunchTest : public ::testing::Test {
     }
 
     int startServer(int port = 0) {
-        std::vector<std::string> args = {"--session", "--ping-interval", "200", "--ping-timeout", "200",
-                                         "--lifetime", "30000"};
+        std::vector<std::string> args = {"--session", "--ping-interval", "200",  "--ping-timeout",
+                                         "200",       "--lifetime",      "30000"};
         if (port) {
             args.push_back("--port");
             args.push_back(std::to_string(port));
@@ -191,7 +191,8 @@ TEST_F(SessionLaunchTest, FinishedLevelReachesTheServiceAndTheHandshakeLeadsAfte
     driver_.send({{"cmd", "wait"}, {"seconds", 3.5}});
     ASSERT_EQ(driver_.send({{"cmd", "state"}})["scene"], "MenuScene");
     driver_.send({{"cmd", "prefs.set"}, {"key", "AlphaProgress"}, {"type", "string"}, {"value", "2_3"}});
-    ASSERT_EQ(driver_.send({{"cmd", "load"}, {"scene", "GameScene"}, {"level", "Alpha"}})["scene"], "GameScene");
+    ASSERT_EQ(driver_.send({{"cmd", "load"}, {"scene", "GameScene"}, {"level", "Alpha"}})["scene"],
+              "GameScene");
     driver_.send({{"cmd", "frames"}, {"n", 1}});
     ASSERT_EQ(driver_.send({{"cmd", "tap"}, {"object", "FinishStep"}})["ok"], true);
     int countPlay = driver_.send({{"cmd", "sdk.state"}})["countPlay"].get<int>();
@@ -226,7 +227,8 @@ TEST_F(SessionLaunchTest, FinishedLevelReachesTheServiceAndTheHandshakeLeadsAfte
     ASSERT_TRUE(playUntil([&] {
         after = recorded();
         return !named(after, "game_session").empty() && !named(after, "log").empty();
-    })) << "the held events arrive once the service is back: " << ordered_json(after).dump();
+    })) << "the held events arrive once the service is back: "
+        << ordered_json(after).dump();
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front()["event"], "init_session") << ordered_json(after).dump();
 }
