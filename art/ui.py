@@ -333,8 +333,8 @@ def backdrop():
 def title():
     s = Sprite(5.4, 2.6)
     s.ellipse(0, 10, 250, 100, "#ffffff", None, 0, 0.35)
-    s.text(0, -10, "Makeover", 118, "#ffffff", stroke="#c24a5a", sw=18, family="DejaVu Sans")
-    s.text(0, 90, "Magic", 84, GOLD, stroke="#8a3a3a", sw=14, family="DejaVu Sans")
+    s.text(0, 0, "Makeover", 96, "#ffffff", stroke="#c24a5a", sw=16, family="DejaVu Sans")
+    s.text(0, 80, "brush, wash, shine!", 44, GOLD, stroke="#8a3a3a", sw=10, family="DejaVu Sans")
     s.sparkle(-235, -80, 22, "#fff6c8", INK)
     s.sparkle(240, 40, 18, "#fff6c8", INK)
     return s
