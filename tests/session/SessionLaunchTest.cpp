@@ -90,16 +90,18 @@ class SessionLaunchTest : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("mk-session-launch-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets" / "Scenes");
-        // The test level's content and scenes, and the shipped start-up scene and SDK configuration.
+        // The test level's content and scenes over the shipped assets (the start-up scene, its art, the
+        // SDK configuration): a folder of the level's wins over the shipped one of that name.
         fs::path level = fs::path(MAKEOVER_TESTS_DIR) / "fixtures" / "level";
         fs::path shipped = fs::path(MAKEOVER_TESTS_DIR).parent_path() / "assets";
-        for (auto& e : fs::directory_iterator(level))
-            if (e.path().filename() != "Scenes")
-                fs::create_directory_symlink(e.path(), dir_ / "assets" / e.path().filename());
+        for (const fs::path& from : {level, shipped})
+            for (auto& e : fs::directory_iterator(from)) {
+                fs::path to = dir_ / "assets" / e.path().filename();
+                if (e.path().filename() != "Scenes" && !fs::exists(to)) fs::create_symlink(e.path(), to);
+            }
         for (auto& e : fs::directory_iterator(level / "Scenes"))
             fs::create_symlink(e.path(), dir_ / "assets" / "Scenes" / e.path().filename());
         fs::create_symlink(shipped / "Scenes" / "Splash.json", dir_ / "assets" / "Scenes" / "Splash.json");
-        fs::create_directory_symlink(shipped / "TarvikSdk", dir_ / "assets" / "TarvikSdk");
         port_ = startServer();
         ASSERT_GT(port_, 0);
         std::ofstream(dir_ / "settings.json")
@@ -109,7 +111,7 @@ class SessionLaunchTest : public ::testing::Test {
     void TearDown() override {
         observer_.reset();
         server_.stop();
-        if (!dir_.empty()) fs::remove_all(dir_);
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
 
     int startServer(int port = 0) {
