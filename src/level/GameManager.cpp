@@ -5,11 +5,11 @@
 
 #include "content/ContentPaths.h"
 #include "level/ExecutionOrder.h"
-#include "level/LevelAds.h"
 #include "level/RemoteValues.h"
 #include "platform/engine/AppInfo.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/GameAds.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "ui/CanvasTransition.h"
@@ -81,7 +81,10 @@ void GameManager::createSetting() {
 void GameManager::start() {
     if (instance.get() != this) return;
     checkUpdate();
-    LevelAds::bannerBottom();
+    if (auto* ads = GameAds::current())
+        ads->showBannerBottom();
+    else
+        Log::warning("GameManager: no ads controller: the bottom banner is not shown");
     if (auto* menu = MenuUIController::instance.get())
         if (auto* t = menu->characterCanvas.get()) t->moveTransitionImmidiately(10);
 }

@@ -84,8 +84,12 @@ void MenuCharacter::loadMenuLevel(const std::vector<CharacterData>& list) {
         }
         btn->levelName = level.name;
         auto& res = engine().resources();
-        btn->imageBefore = res.sprite(ContentPaths::characterImageBefore(level.name));
-        btn->imageAfter = res.sprite(ContentPaths::characterImageAfter(level.name));
+        // A picture not made yet is no fault: the button shows its placeholder frame.
+        auto picture = [&res](const std::string& path) {
+            return res.exists(path) ? res.sprite(path) : nullptr;
+        };
+        btn->imageBefore = picture(ContentPaths::characterImageBefore(level.name));
+        btn->imageAfter = picture(ContentPaths::characterImageAfter(level.name));
         btn->changeToPicBefore();
         btn->refreshButton();
     }
