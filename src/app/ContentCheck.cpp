@@ -75,7 +75,8 @@ const TNode* byPath(const TNode& root, const std::string& path) {
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        auto it = std::find_if(n->children.begin(), n->children.end(), [&](const TNode& c) { return c.name == part; });
+        auto it = std::find_if(n->children.begin(), n->children.end(),
+                               [&](const TNode& c) { return c.name == part; });
         if (it == n->children.end()) return nullptr;
         n = &*it;
         if (slash == std::string::npos) break;
@@ -123,8 +124,9 @@ struct Check {
         std::string where;
         const TNode* n = part(field, where);
         if (!n) {
-            stepFail("toolName", "the " + std::string(toolNameString(step->toolName)) + " step" + why + " needs the body part " +
-                                     field + ", but " + templateFile + " has no " + where);
+            stepFail("toolName", "the " + std::string(toolNameString(step->toolName)) + " step" + why +
+                                     " needs the body part " + field + ", but " + templateFile + " has no " +
+                                     where);
             return nullptr;
         }
         std::string text = field;
@@ -134,8 +136,9 @@ struct Check {
             text += i == kLast ? "[last]" : i == kBeforeLast ? "[last-1]" : "[" + std::to_string(i) + "]";
             if (k < 0 || k >= count) {
                 fail(templateFile, n->path.empty() ? n->name : n->path,
-                     "the " + std::string(toolNameString(step->toolName)) + " step of " + dataFile + " " + stepField +
-                         why + " addresses " + text + ", but the node has " + std::to_string(count) + " children");
+                     "the " + std::string(toolNameString(step->toolName)) + " step of " + dataFile + " " +
+                         stepField + why + " addresses " + text + ", but the node has " +
+                         std::to_string(count) + " children");
                 return nullptr;
             }
             n = &n->children[size_t(k)];
@@ -179,12 +182,15 @@ TargetRule pointsWith(const char* what, std::function<bool(const TNode&)> ok, co
     };
 }
 
-const TargetRule spritePoints = pointsWith("the tool", [](const TNode& p) { return p.hasSpriteView(); }, "a SpriteView");
-const TargetRule skeletonPoints = pointsWith("the tool", [](const TNode& p) { return p.hasSkeleton(); }, "a SkeletonView");
+const TargetRule spritePoints = pointsWith(
+    "the tool", [](const TNode& p) { return p.hasSpriteView(); }, "a SpriteView");
+const TargetRule skeletonPoints = pointsWith(
+    "the tool", [](const TNode& p) { return p.hasSkeleton(); }, "a SkeletonView");
 
 // Scratch-mask tools: the target's sprite is the surface and its children are the points.
 void surfaceAndPoints(Check& c, const TNode& t, const std::string& field) {
-    if (!t.hasSpriteView()) c.stepFail(field, "target '" + t.name + "' needs a SpriteView (the drawing surface)");
+    if (!t.hasSpriteView())
+        c.stepFail(field, "target '" + t.name + "' needs a SpriteView (the drawing surface)");
     needPoints(c, t, field, "the drawing");
 }
 
@@ -223,15 +229,18 @@ void drinkHolyWater(Check& c) {
         c.need("eyeBall", {1});
         return;
     }
-    if (c.is(LevelNames::Wednesday)) c.need("mouth", {1});
-    else if (c.is(LevelNames::Avatar)) c.need("mouth", {3});
+    if (c.is(LevelNames::Wednesday))
+        c.need("mouth", {1});
+    else if (c.is(LevelNames::Avatar))
+        c.need("mouth", {3});
     else if (c.is(LevelNames::SnowWhite)) {
         c.need("mouth", {1, 0});
         c.need("mouth", {2});
         c.need("nose", {2});
         c.need("face", {2});
         c.need("ear", {1, 1});
-    } else c.need("mouth", {0});
+    } else
+        c.need("mouth", {0});
     c.need("body", {1});
     c.need("face", {1});
     if (!c.isAny({LevelNames::Mummy, LevelNames::SnowWhite})) {
@@ -243,17 +252,21 @@ void drinkHolyWater(Check& c) {
 }
 
 void addEye(Check& c) {
-    const bool flat = c.isAny({LevelNames::SilverZombie, LevelNames::Avatar, LevelNames::KoreaZombie, LevelNames::Wednesday});
+    const bool flat = c.isAny(
+        {LevelNames::SilverZombie, LevelNames::Avatar, LevelNames::KoreaZombie, LevelNames::Wednesday});
     if (c.step->selectionType == Step::SelectionType::None) {
-        if (c.isAny({LevelNames::SilverZombie, LevelNames::Avatar})) c.need("eyeBall", {1});
+        if (c.isAny({LevelNames::SilverZombie, LevelNames::Avatar}))
+            c.need("eyeBall", {1});
         else if (c.isAny({LevelNames::Mermaid, LevelNames::Mummy})) {
             c.need("eyeIn", {1});
             c.need("eyeBall", {1, 0, 0});
             c.need("eyeBall", {1, 1, 0});
-        } else if (c.isAny({LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::TheWitch, LevelNames::TheNun})) {
+        } else if (c.isAny({LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::TheWitch,
+                            LevelNames::TheNun})) {
             c.need("eyeBall", {1, 0, 0});
             c.need("eyeBall", {1, 1, 0});
-        } else c.stepFail("toolName", "an Eyes step without items has no look on level '" + c.level + "'");
+        } else
+            c.stepFail("toolName", "an Eyes step without items has no look on level '" + c.level + "'");
         return;
     }
     if (flat) {
@@ -266,9 +279,12 @@ void addEye(Check& c) {
 }
 
 void skinDone(Check& c) {
-    if (c.is(LevelNames::Mummy) || c.is(LevelNames::SnowWhite)) c.need("face", {1});
-    else if (c.isAny({LevelNames::Mermaid, LevelNames::SoldierZombie})) c.need("face", {2});
-    else looks(c, "face", 2);
+    if (c.is(LevelNames::Mummy) || c.is(LevelNames::SnowWhite))
+        c.need("face", {1});
+    else if (c.isAny({LevelNames::Mermaid, LevelNames::SoldierZombie}))
+        c.need("face", {2});
+    else
+        looks(c, "face", 2);
     if (c.is(LevelNames::SilverZombie)) c.need("body", {1});
 }
 
@@ -285,259 +301,386 @@ void mask(Check& c) {
 
 const ToolTable<ToolRules>& rules() {
     static const std::string T = "Sound/Tool/";
-    static const ToolTable<ToolRules> table(
-        "check-content rules",
-        {
-            {ToolName::Applicator,
-             ToolRules{{},
-                       {T + "Applicator"},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           if (!t.hasSpriteView()) c.stepFail(f, "target '" + t.name + "' needs a SpriteView (the surface)");
-                           needPoints(c, t, f, "the applicator");
-                           for (const TNode& spot : t.children) {
-                               if (!spot.hasSpriteView()) c.stepFail(f, "spot '" + spot.path + "' needs a SpriteView");
-                               if (spot.children.empty()) c.stepFail(f, "spot '" + spot.path + "' has no points");
-                           }
-                       },
-                       [](Check& c) {
-                           c.need("faceDirty");
-                           if (c.is(LevelNames::TheNun)) {
-                               c.need("nose", {0});
-                               c.need("body", {1});
-                           }
-                       }}},
-            {ToolName::AcneRemoval, ToolRules{{}, {}, anyNode, {}}},
-            {ToolName::ShampooComb,
-             ToolRules{{}, {T + "Brush"}, skeletonPoints, [](Check& c) { hairEffectChildren(c); }}},
-            {ToolName::BeautyCleaningWater,
-             ToolRules{{"Start"},
-                       {T + "Shampoo"},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           size_t slots = 0;
-                           for (const TNode& p : t.children)
-                               slots += p.emptySprite() ? 1 : 0;
-                           if (slots == 0)
-                               c.stepFail(f, "target '" + t.name + "' has no spot slots (children with an empty SpriteView)");
-                       },
-                       [](Check& c) { c.need("face", {1}); }}},
-            {ToolName::BrushTeeth,
-             ToolRules{{"IdleNoBrush"},
-                       {T + "BrushTeeth"},
-                       spritePoints,
-                       [](Check& c) {
-                           looks(c, "mouth", 2);
-                           if (c.childCount("mouth") >= 3 && c.isAny({LevelNames::Mermaid, LevelNames::TheWitch}))
-                               looks(c, "mouth", 4, " on this level");
-                       }}},
-            {ToolName::Blusher, ToolRules{{}, {T + "Pencil"}, surfaceAndPoints, [](Check& c) { c.need("facePink"); }, 1}},
-            {ToolName::Concealer, ToolRules{{"Start", "Idle"}, {T + "Concealer"}, spritePoints, [](Check& c) { c.need("faceDirty"); }}},
-            {ToolName::Dryer,
-             ToolRules{{"Start", "Idle"},
-                       {T + "Dryer/On", T + "Dryer/Action", T + "Dryer/Off"},
-                       skeletonPoints,
-                       [](Check& c) {
-                           if (!c.isAny({LevelNames::Avatar, LevelNames::Mermaid, LevelNames::TheNun, LevelNames::SquidGameDoll}))
-                               looks(c, "hair", 2);
-                           if (c.is(LevelNames::SquidGameDoll)) c.need("hair", {1});
-                           hairEffectChildren(c);
-                       }}},
-            {ToolName::Eyes, ToolRules{{}, {T + "Hair"}, sprite, addEye}},
-            {ToolName::EyesDrop,
-             ToolRules{{"Start"}, {T + "EyesDrop/Drop"}, anyNode, [](Check& c) { looks(c, "eyeBall", 1); }}},
-            {ToolName::EyebrowPencil, ToolRules{{}, {T + "Eyebrow"}, surfaceAndPoints, [](Check& c) { looks(c, "eyeBrow", 1); }}},
-            {ToolName::EyesPencilLine, ToolRules{{}, {T + "Pencil"}, surfaceAndPoints, [](Check& c) { looks(c, "eyeLash", 1); }}},
-            {ToolName::Ear,
-             ToolRules{{},
-                       {T + "Eyes"},
-                       sprite,
-                       [](Check& c) {
-                           c.need("ear", {0, 0});
-                           c.need("ear", {0, 1});
-                       }}},
-            {ToolName::Hair,
-             ToolRules{{},
-                       {T + "Hair"},
-                       sprite,
-                       [](Check& c) {
-                           if (c.is(LevelNames::Wednesday)) c.need("hair", {1, 1});
-                           else if (c.childCount("hair") >= 3) c.need("hair", {1, 0});
-                           else looks(c, "hair", 1);
-                       }}},
-            {ToolName::HairWarmer,
-             ToolRules{{"Start", "Idle"},
-                       {T + "HairWarmer/On", T + "HairWarmer/Action", T + "HairWarmer/Off"},
-                       anyNode,
-                       [](Check& c) {
-                           if (c.is(LevelNames::Avatar)) c.need("hair", {1});
-                           if (c.is(LevelNames::Mummy)) c.need("hair", {2});
-                           if (c.is(LevelNames::Mermaid)) {
-                               c.need("hair", {0, 0});
-                               c.need("hair", {1});
-                           }
-                       }}},
-            {ToolName::Lips,
-             ToolRules{{},
-                       {T + "Hair"},
-                       sprite,
-                       [](Check& c) {
-                           if (c.is(LevelNames::SnowWhite)) {
-                               c.need("mouth", {0, 0});
-                               c.need("mouth", {1, 0});
-                           } else if (c.is(LevelNames::Avatar)) c.need("mouth", {3});
-                           else if (c.is(LevelNames::Mermaid)) c.need("mouth", {1});
-                           else c.need("mouth", {0});
-                       }}},
-            {ToolName::Lipstick, ToolRules{{"Start"}, {T + "Eyebrow"}, surfaceAndPoints, [](Check& c) { looks(c, "mouth", 1); }}},
-            {ToolName::Mascara, ToolRules{{"Start"}, {T + "Mascara"}, surfaceAndPoints, [](Check& c) { looks(c, "eyeLash", 1); }}},
-            {ToolName::Mirror,
-             ToolRules{{},
-                       {},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           needPoints(c, t, f, "the mirror");
-                           for (const TNode& p : t.children)
-                               if (!p.hasRenderer()) c.stepFail(f, "point '" + p.path + "' needs a SkeletonView or a SpriteView");
-                       },
-                       [](Check&) {}}},
-            {ToolName::Nose,
-             ToolRules{{},
-                       {T + "Eyes"},
-                       sprite,
-                       [](Check& c) {
-                           if (c.is(LevelNames::SnowWhite) || (c.is(LevelNames::TheNun) && c.childCount("nose") > 1))
-                               c.need("nose", {1});
-                           else c.need("nose", {0});
-                       }}},
-            {ToolName::Shampoo, ToolRules{{"Start"}, {T + "Shampoo"}, skeletonPoints, [](Check& c) { hairEffectChildren(c); }}},
-            {ToolName::Shower,
-             ToolRules{{"Start", "Idle"},
-                       {T + "Shower"},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           needPoints(c, t, f, "the shower");
-                           for (const TNode& z : t.children)
-                               if (!z.hasSkeleton()) c.stepFail(f, "zone '" + z.path + "' needs a SkeletonView");
-                       },
-                       [](Check& c) { hairEffectChildren(c); }}},
-            {ToolName::Pencil, ToolRules{{}, {T + "Pencil"}, surfaceAndPoints, [](Check& c) { c.need("specialSign"); }}},
-            {ToolName::Scissors,
-             ToolRules{{"Start", "Idle"},
-                       {T + "Scissors"},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           if (!t.hasSpriteView()) c.stepFail(f, "target '" + t.name + "' needs a SpriteView");
-                           spritePoints(c, t, f);
-                       },
-                       [](Check& c) { c.need("hair", {0}); }}},
-            {ToolName::ShavingCream, ToolRules{{"Start"}, {T + "Shampoo"}, spritePoints, [](Check& c) { c.need("beard"); }}},
-            {ToolName::Shave,
-             ToolRules{{},
-                       {T + "Applicator"},
-                       spritePoints,
-                       [](Check& c) {
-                           c.need("beard");
-                           c.need("mouth", {1});
-                       }}},
-            {ToolName::SkinBrush, ToolRules{{}, {"Sound/SkinBrush"}, sprite, [](Check& c) { looks(c, "eyeBrow", 1); }}},
-            {ToolName::Skin, ToolRules{{}, {T + "Skin"}, surfaceAndPoints, skinDone, 2}},
-            {ToolName::Toothpaste, ToolRules{{}, {}, anyNode, {}}},
-            {ToolName::Tweezers, ToolRules{{"Start", "Idle"}, {T + "Tweezers"}, picked, {}}},
-            {ToolName::WaterMagic,
-             ToolRules{{"Start"},
-                       {T + "WaterMagic/Twist", T + "WaterMagic/Water_flow", T + "WaterMagic/Drink"},
-                       anyNode,
-                       [](Check& c) {
-                           c.need("mouthOpen");
-                           drinkHolyWater(c);
-                       }}},
-            {ToolName::Brush2,
-             ToolRules{{},
-                       {T + "Applicator"},
-                       surfaceAndPoints,
-                       [](Check& c) {
-                           c.need("face", {1});
-                           if (!c.isAny({LevelNames::Annabelle, LevelNames::TheNun})) c.need("eyeBrow", {1});
-                           c.need("eyeLash", {0});
-                           if (c.is(LevelNames::SoldierZombie)) c.need("ear", {1});
-                       }}},
-            {ToolName::Needle, ToolRules{{"AcneRemoval_2"}, {T + "Eyes"}, sprite, [](Check& c) { looks(c, "needle", 1); }}},
-            {ToolName::Mask, ToolRules{{}, {}, anyNode, mask}},
-            {ToolName::AmuletPaper, ToolRules{{}, {}, anyNode, {}}},
-            {ToolName::JossStick,
-             ToolRules{{"Start"},
-                       {T + "JossStick"},
-                       anyNode,
-                       [](Check& c) {
-                           looks(c, "needle", 1);
-                           if (c.is(LevelNames::KoreaZombie)) c.need("face", {1});
-                           if (c.is(LevelNames::SoldierZombie)) {
-                               c.need("face", {3});
-                               c.need("body", {1});
-                           }
-                       }}},
-            {ToolName::Hat, ToolRules{{}, {T + "Hair"}, sprite, [](Check& c) { c.need("hat"); }}},
-            {ToolName::Brooch,
-             ToolRules{{"AcneRemoval_2"},
-                       {},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           if (!t.hasSkeleton()) c.stepFail(f, "target '" + t.name + "' needs a SkeletonView (its touch animation)");
-                           if (c.isAny({LevelNames::Mummy, LevelNames::SnowWhite, LevelNames::SquidGameDoll, LevelNames::Annabelle}) &&
-                               (t.children.empty() || !t.children[0].hasSpriteView()))
-                               c.stepFail(f, "target '" + t.name + "' needs a child 0 with a SpriteView (its touched look)");
-                       },
-                       [](Check&) {}}},
-            {ToolName::Brush3, ToolRules{{}, {T + "Pencil"}, sprite, {}}},
-            {ToolName::Hook, ToolRules{{"AcneRemoval_1"}, {T + "Tweezers"}, picked, {}}},
-            {ToolName::Racket, ToolRules{{"AcneRemoval_3"}, {T + "Racket"}, picked, {}}},
-            {ToolName::Scissors2,
-             ToolRules{{"Start", "Idle"},
-                       {T + "Scissors"},
-                       spritePoints,
-                       [](Check& c) {
-                           if (!c.is(LevelNames::TheWitch)) c.need("hair", {1});
-                       }}},
-            {ToolName::Knife, ToolRules{{}, {T + "Knife"}, sprite, [](Check& c) { c.need("faceBlood"); }}},
-            {ToolName::Syringe,
-             ToolRules{{"Action", "Idle"},
-                       {T + "Syringe"},
-                       sprite,
-                       [](Check& c) {
-                           c.need("face", {1});
-                           if (c.is(LevelNames::TheWitch)) c.need("mouth", {1});
-                       }}},
-            {ToolName::Scissors3,
-             ToolRules{{"Start", "Idle"},
-                       {T + "Scissors"},
-                       [](Check& c, const TNode& t, const std::string& f) {
-                           needPoints(c, t, f, "the scissors");
-                           for (const TNode& p : t.children)
-                               if (!p.hasSpriteView() || p.children.size() < 3 || !p.children[0].hasSpriteView())
-                                   c.stepFail(f, "point '" + p.path + "' needs a SpriteView and three children (the lock first)");
-                       },
-                       [](Check& c) {
-                           c.need("hair", {0, 1});
-                           c.need("hair", {0, 0, 0});
-                       }}},
-            {ToolName::Syringe2,
-             ToolRules{{"Action_Hut", "Idle"},
-                       {T + "Syringe"},
-                       sprite,
-                       [](Check& c) {
-                           c.need("face", {1});
-                           c.need("ear", {0, 1});
-                           c.need("ear", {1, 1});
-                           c.need("body", {0, 0});
-                           c.need("body", {1});
-                           c.need("mouth", {1});
-                       }}},
-        });
+    static const ToolTable<ToolRules> table("check-content rules",
+                                            {
+                                                {ToolName::Applicator,
+                                                 ToolRules{
+                                                     {},
+                                                     {T + "Applicator"},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         if (!t.hasSpriteView())
+                                                             c.stepFail(
+                                                                 f, "target '" + t.name +
+                                                                        "' needs a SpriteView (the surface)");
+                                                         needPoints(c, t, f, "the applicator");
+                                                         for (const TNode& spot : t.children) {
+                                                             if (!spot.hasSpriteView())
+                                                                 c.stepFail(f, "spot '" + spot.path +
+                                                                                   "' needs a SpriteView");
+                                                             if (spot.children.empty())
+                                                                 c.stepFail(f, "spot '" + spot.path +
+                                                                                   "' has no points");
+                                                         }
+                                                     },
+                                                     [](Check& c) {
+                                                         c.need("faceDirty");
+                                                         if (c.is(LevelNames::TheNun)) {
+                                                             c.need("nose", {0});
+                                                             c.need("body", {1});
+                                                         }
+                                                     }}},
+                                                {ToolName::AcneRemoval, ToolRules{{}, {}, anyNode, {}}},
+                                                {ToolName::ShampooComb,
+                                                 ToolRules{{},
+                                                           {T + "Brush"},
+                                                           skeletonPoints,
+                                                           [](Check& c) { hairEffectChildren(c); }}},
+                                                {ToolName::BeautyCleaningWater,
+                                                 ToolRules{
+                                                     {"Start"},
+                                                     {T + "Shampoo"},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         size_t slots = 0;
+                                                         for (const TNode& p : t.children)
+                                                             slots += p.emptySprite() ? 1 : 0;
+                                                         if (slots == 0)
+                                                             c.stepFail(f,
+                                                                        "target '" + t.name +
+                                                                            "' has no spot slots (children "
+                                                                            "with an empty SpriteView)");
+                                                     },
+                                                     [](Check& c) { c.need("face", {1}); }}},
+                                                {ToolName::BrushTeeth,
+                                                 ToolRules{{"IdleNoBrush"},
+                                                           {T + "BrushTeeth"},
+                                                           spritePoints,
+                                                           [](Check& c) {
+                                                               looks(c, "mouth", 2);
+                                                               if (c.childCount("mouth") >= 3 &&
+                                                                   c.isAny({LevelNames::Mermaid,
+                                                                            LevelNames::TheWitch}))
+                                                                   looks(c, "mouth", 4, " on this level");
+                                                           }}},
+                                                {ToolName::Blusher,
+                                                 ToolRules{{},
+                                                           {T + "Pencil"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { c.need("facePink"); },
+                                                           1}},
+                                                {ToolName::Concealer,
+                                                 ToolRules{{"Start", "Idle"},
+                                                           {T + "Concealer"},
+                                                           spritePoints,
+                                                           [](Check& c) { c.need("faceDirty"); }}},
+                                                {ToolName::Dryer,
+                                                 ToolRules{
+                                                     {"Start", "Idle"},
+                                                     {T + "Dryer/On", T + "Dryer/Action", T + "Dryer/Off"},
+                                                     skeletonPoints,
+                                                     [](Check& c) {
+                                                         if (!c.isAny({LevelNames::Avatar,
+                                                                       LevelNames::Mermaid,
+                                                                       LevelNames::TheNun,
+                                                                       LevelNames::SquidGameDoll}))
+                                                             looks(c, "hair", 2);
+                                                         if (c.is(LevelNames::SquidGameDoll))
+                                                             c.need("hair", {1});
+                                                         hairEffectChildren(c);
+                                                     }}},
+                                                {ToolName::Eyes, ToolRules{{}, {T + "Hair"}, sprite, addEye}},
+                                                {ToolName::EyesDrop,
+                                                 ToolRules{{"Start"},
+                                                           {T + "EyesDrop/Drop"},
+                                                           anyNode,
+                                                           [](Check& c) { looks(c, "eyeBall", 1); }}},
+                                                {ToolName::EyebrowPencil,
+                                                 ToolRules{{},
+                                                           {T + "Eyebrow"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { looks(c, "eyeBrow", 1); }}},
+                                                {ToolName::EyesPencilLine,
+                                                 ToolRules{{},
+                                                           {T + "Pencil"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { looks(c, "eyeLash", 1); }}},
+                                                {ToolName::Ear, ToolRules{{},
+                                                                          {T + "Eyes"},
+                                                                          sprite,
+                                                                          [](Check& c) {
+                                                                              c.need("ear", {0, 0});
+                                                                              c.need("ear", {0, 1});
+                                                                          }}},
+                                                {ToolName::Hair,
+                                                 ToolRules{{},
+                                                           {T + "Hair"},
+                                                           sprite,
+                                                           [](Check& c) {
+                                                               if (c.is(LevelNames::Wednesday))
+                                                                   c.need("hair", {1, 1});
+                                                               else if (c.childCount("hair") >= 3)
+                                                                   c.need("hair", {1, 0});
+                                                               else
+                                                                   looks(c, "hair", 1);
+                                                           }}},
+                                                {ToolName::HairWarmer,
+                                                 ToolRules{{"Start", "Idle"},
+                                                           {T + "HairWarmer/On", T + "HairWarmer/Action",
+                                                            T + "HairWarmer/Off"},
+                                                           anyNode,
+                                                           [](Check& c) {
+                                                               if (c.is(LevelNames::Avatar))
+                                                                   c.need("hair", {1});
+                                                               if (c.is(LevelNames::Mummy))
+                                                                   c.need("hair", {2});
+                                                               if (c.is(LevelNames::Mermaid)) {
+                                                                   c.need("hair", {0, 0});
+                                                                   c.need("hair", {1});
+                                                               }
+                                                           }}},
+                                                {ToolName::Lips,
+                                                 ToolRules{{},
+                                                           {T + "Hair"},
+                                                           sprite,
+                                                           [](Check& c) {
+                                                               if (c.is(LevelNames::SnowWhite)) {
+                                                                   c.need("mouth", {0, 0});
+                                                                   c.need("mouth", {1, 0});
+                                                               } else if (c.is(LevelNames::Avatar))
+                                                                   c.need("mouth", {3});
+                                                               else if (c.is(LevelNames::Mermaid))
+                                                                   c.need("mouth", {1});
+                                                               else
+                                                                   c.need("mouth", {0});
+                                                           }}},
+                                                {ToolName::Lipstick,
+                                                 ToolRules{{"Start"},
+                                                           {T + "Eyebrow"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { looks(c, "mouth", 1); }}},
+                                                {ToolName::Mascara,
+                                                 ToolRules{{"Start"},
+                                                           {T + "Mascara"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { looks(c, "eyeLash", 1); }}},
+                                                {ToolName::Mirror,
+                                                 ToolRules{
+                                                     {},
+                                                     {},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         needPoints(c, t, f, "the mirror");
+                                                         for (const TNode& p : t.children)
+                                                             if (!p.hasRenderer())
+                                                                 c.stepFail(f, "point '" + p.path +
+                                                                                   "' needs a SkeletonView "
+                                                                                   "or a SpriteView");
+                                                     },
+                                                     [](Check&) {}}},
+                                                {ToolName::Nose, ToolRules{{},
+                                                                           {T + "Eyes"},
+                                                                           sprite,
+                                                                           [](Check& c) {
+                                                                               if (c.is(LevelNames::
+                                                                                            SnowWhite) ||
+                                                                                   (c.is(
+                                                                                        LevelNames::TheNun) &&
+                                                                                    c.childCount("nose") > 1))
+                                                                                   c.need("nose", {1});
+                                                                               else
+                                                                                   c.need("nose", {0});
+                                                                           }}},
+                                                {ToolName::Shampoo,
+                                                 ToolRules{{"Start"},
+                                                           {T + "Shampoo"},
+                                                           skeletonPoints,
+                                                           [](Check& c) { hairEffectChildren(c); }}},
+                                                {ToolName::Shower,
+                                                 ToolRules{
+                                                     {"Start", "Idle"},
+                                                     {T + "Shower"},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         needPoints(c, t, f, "the shower");
+                                                         for (const TNode& z : t.children)
+                                                             if (!z.hasSkeleton())
+                                                                 c.stepFail(f, "zone '" + z.path +
+                                                                                   "' needs a SkeletonView");
+                                                     },
+                                                     [](Check& c) { hairEffectChildren(c); }}},
+                                                {ToolName::Pencil,
+                                                 ToolRules{{},
+                                                           {T + "Pencil"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) { c.need("specialSign"); }}},
+                                                {ToolName::Scissors,
+                                                 ToolRules{
+                                                     {"Start", "Idle"},
+                                                     {T + "Scissors"},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         if (!t.hasSpriteView())
+                                                             c.stepFail(f, "target '" + t.name +
+                                                                               "' needs a SpriteView");
+                                                         spritePoints(c, t, f);
+                                                     },
+                                                     [](Check& c) { c.need("hair", {0}); }}},
+                                                {ToolName::ShavingCream,
+                                                 ToolRules{{"Start"},
+                                                           {T + "Shampoo"},
+                                                           spritePoints,
+                                                           [](Check& c) { c.need("beard"); }}},
+                                                {ToolName::Shave, ToolRules{{},
+                                                                            {T + "Applicator"},
+                                                                            spritePoints,
+                                                                            [](Check& c) {
+                                                                                c.need("beard");
+                                                                                c.need("mouth", {1});
+                                                                            }}},
+                                                {ToolName::SkinBrush,
+                                                 ToolRules{{},
+                                                           {"Sound/SkinBrush"},
+                                                           sprite,
+                                                           [](Check& c) { looks(c, "eyeBrow", 1); }}},
+                                                {ToolName::Skin,
+                                                 ToolRules{{}, {T + "Skin"}, surfaceAndPoints, skinDone, 2}},
+                                                {ToolName::Toothpaste, ToolRules{{}, {}, anyNode, {}}},
+                                                {ToolName::Tweezers,
+                                                 ToolRules{{"Start", "Idle"}, {T + "Tweezers"}, picked, {}}},
+                                                {ToolName::WaterMagic, ToolRules{{"Start"},
+                                                                                 {T + "WaterMagic/Twist",
+                                                                                  T + "WaterMagic/Water_flow",
+                                                                                  T + "WaterMagic/Drink"},
+                                                                                 anyNode,
+                                                                                 [](Check& c) {
+                                                                                     c.need("mouthOpen");
+                                                                                     drinkHolyWater(c);
+                                                                                 }}},
+                                                {ToolName::Brush2,
+                                                 ToolRules{{},
+                                                           {T + "Applicator"},
+                                                           surfaceAndPoints,
+                                                           [](Check& c) {
+                                                               c.need("face", {1});
+                                                               if (!c.isAny({LevelNames::Annabelle,
+                                                                             LevelNames::TheNun}))
+                                                                   c.need("eyeBrow", {1});
+                                                               c.need("eyeLash", {0});
+                                                               if (c.is(LevelNames::SoldierZombie))
+                                                                   c.need("ear", {1});
+                                                           }}},
+                                                {ToolName::Needle,
+                                                 ToolRules{{"AcneRemoval_2"},
+                                                           {T + "Eyes"},
+                                                           sprite,
+                                                           [](Check& c) { looks(c, "needle", 1); }}},
+                                                {ToolName::Mask, ToolRules{{}, {}, anyNode, mask}},
+                                                {ToolName::AmuletPaper, ToolRules{{}, {}, anyNode, {}}},
+                                                {ToolName::JossStick,
+                                                 ToolRules{{"Start"},
+                                                           {T + "JossStick"},
+                                                           anyNode,
+                                                           [](Check& c) {
+                                                               looks(c, "needle", 1);
+                                                               if (c.is(LevelNames::KoreaZombie))
+                                                                   c.need("face", {1});
+                                                               if (c.is(LevelNames::SoldierZombie)) {
+                                                                   c.need("face", {3});
+                                                                   c.need("body", {1});
+                                                               }
+                                                           }}},
+                                                {ToolName::Hat, ToolRules{{},
+                                                                          {T + "Hair"},
+                                                                          sprite,
+                                                                          [](Check& c) { c.need("hat"); }}},
+                                                {ToolName::Brooch,
+                                                 ToolRules{
+                                                     {"AcneRemoval_2"},
+                                                     {},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         if (!t.hasSkeleton())
+                                                             c.stepFail(f, "target '" + t.name +
+                                                                               "' needs a SkeletonView (its "
+                                                                               "touch animation)");
+                                                         if (c.isAny({LevelNames::Mummy,
+                                                                      LevelNames::SnowWhite,
+                                                                      LevelNames::SquidGameDoll,
+                                                                      LevelNames::Annabelle}) &&
+                                                             (t.children.empty() ||
+                                                              !t.children[0].hasSpriteView()))
+                                                             c.stepFail(f,
+                                                                        "target '" + t.name +
+                                                                            "' needs a child 0 with a "
+                                                                            "SpriteView (its touched look)");
+                                                     },
+                                                     [](Check&) {}}},
+                                                {ToolName::Brush3, ToolRules{{}, {T + "Pencil"}, sprite, {}}},
+                                                {ToolName::Hook,
+                                                 ToolRules{{"AcneRemoval_1"}, {T + "Tweezers"}, picked, {}}},
+                                                {ToolName::Racket,
+                                                 ToolRules{{"AcneRemoval_3"}, {T + "Racket"}, picked, {}}},
+                                                {ToolName::Scissors2,
+                                                 ToolRules{{"Start", "Idle"},
+                                                           {T + "Scissors"},
+                                                           spritePoints,
+                                                           [](Check& c) {
+                                                               if (!c.is(LevelNames::TheWitch))
+                                                                   c.need("hair", {1});
+                                                           }}},
+                                                {ToolName::Knife,
+                                                 ToolRules{{},
+                                                           {T + "Knife"},
+                                                           sprite,
+                                                           [](Check& c) { c.need("faceBlood"); }}},
+                                                {ToolName::Syringe,
+                                                 ToolRules{{"Action", "Idle"},
+                                                           {T + "Syringe"},
+                                                           sprite,
+                                                           [](Check& c) {
+                                                               c.need("face", {1});
+                                                               if (c.is(LevelNames::TheWitch))
+                                                                   c.need("mouth", {1});
+                                                           }}},
+                                                {ToolName::Scissors3,
+                                                 ToolRules{
+                                                     {"Start", "Idle"},
+                                                     {T + "Scissors"},
+                                                     [](Check& c, const TNode& t, const std::string& f) {
+                                                         needPoints(c, t, f, "the scissors");
+                                                         for (const TNode& p : t.children)
+                                                             if (!p.hasSpriteView() ||
+                                                                 p.children.size() < 3 ||
+                                                                 !p.children[0].hasSpriteView())
+                                                                 c.stepFail(
+                                                                     f, "point '" + p.path +
+                                                                            "' needs a SpriteView and three "
+                                                                            "children (the lock first)");
+                                                     },
+                                                     [](Check& c) {
+                                                         c.need("hair", {0, 1});
+                                                         c.need("hair", {0, 0, 0});
+                                                     }}},
+                                                {ToolName::Syringe2, ToolRules{{"Action_Hut", "Idle"},
+                                                                               {T + "Syringe"},
+                                                                               sprite,
+                                                                               [](Check& c) {
+                                                                                   c.need("face", {1});
+                                                                                   c.need("ear", {0, 1});
+                                                                                   c.need("ear", {1, 1});
+                                                                                   c.need("body", {0, 0});
+                                                                                   c.need("body", {1});
+                                                                                   c.need("mouth", {1});
+                                                                               }}},
+                                            });
     return table;
 }
 
 // Level-tied sounds of a tool.
 std::vector<std::string> levelSounds(const Check& c, ToolName tool) {
     std::vector<std::string> out;
-    if (tool == ToolName::Brooch && c.isAny({LevelNames::SnowWhite, LevelNames::Mummy})) out.push_back("Sound/Tool/Brooch_Bug");
+    if (tool == ToolName::Brooch && c.isAny({LevelNames::SnowWhite, LevelNames::Mummy}))
+        out.push_back("Sound/Tool/Brooch_Bug");
     if (tool == ToolName::Brooch && c.is(LevelNames::Annabelle)) out.push_back("Sound/Tool/Brooch_Acne");
-    if (tool == ToolName::Mask && c.is(LevelNames::KoreaZombie)) out.push_back(ContentPaths::specialSound(c.level, "Transform"));
-    if (tool == ToolName::WaterMagic && c.is(LevelNames::Avatar)) out.push_back(ContentPaths::specialSound(c.level, "Transform"));
+    if (tool == ToolName::Mask && c.is(LevelNames::KoreaZombie))
+        out.push_back(ContentPaths::specialSound(c.level, "Transform"));
+    if (tool == ToolName::WaterMagic && c.is(LevelNames::Avatar))
+        out.push_back(ContentPaths::specialSound(c.level, "Transform"));
     return out;
 }
 
@@ -554,7 +697,8 @@ void checkReferences(Check& c, const TNode& n, const std::string& file) {
     const std::string where = n.path.empty() ? n.name : n.path;
     if (const json* sv = n.component("SpriteView")) {
         std::string s = sv->value("sprite", "");
-        if (!s.empty() && !c.store.sprite(s)) c.fail(file, where + ".SpriteView.sprite", "sprite '" + s + "' not found");
+        if (!s.empty() && !c.store.sprite(s))
+            c.fail(file, where + ".SpriteView.sprite", "sprite '" + s + "' not found");
     }
     if (const json* sk = n.component("SkeletonView")) {
         std::string s = sk->value("skeletonData", "");
@@ -563,7 +707,8 @@ void checkReferences(Check& c, const TNode& n, const std::string& file) {
                 SkeletonDataPtr data = SkeletonData::load(c.store, s);
                 std::string anim = sk->value("animation", "");
                 if (!anim.empty() && !data->findAnimation(anim))
-                    c.fail(file, where + ".SkeletonView.animation", "skeleton '" + s + "' has no animation '" + anim + "'");
+                    c.fail(file, where + ".SkeletonView.animation",
+                           "skeleton '" + s + "' has no animation '" + anim + "'");
             } catch (const std::exception& e) {
                 c.fail(file, where + ".SkeletonView.skeletonData", e.what());
             }
@@ -571,7 +716,8 @@ void checkReferences(Check& c, const TNode& n, const std::string& file) {
     }
     if (const json* a = n.component("AudioChannel")) {
         std::string s = a->value("clip", "");
-        if (!s.empty() && !c.store.clip(s)) c.fail(file, where + ".AudioChannel.clip", "sound '" + s + "' not found");
+        if (!s.empty() && !c.store.clip(s))
+            c.fail(file, where + ".AudioChannel.clip", "sound '" + s + "' not found");
     }
     for (const TNode& ch : n.children)
         checkReferences(c, ch, file);
@@ -592,18 +738,20 @@ void checkSkeleton(Check& c, const CharacterData& level, ToolName tool, const To
         return;
     }
     const std::string file = fileOf(c.store, path, {".json"});
-    if (data->name != name) c.fail(file, "name", "the skeleton of " + name + " is named '" + data->name + "'");
+    if (data->name != name)
+        c.fail(file, "name", "the skeleton of " + name + " is named '" + data->name + "'");
     for (const SkeletonAnimation& a : data->animations)
         for (size_t i = 0; i < a.frames.size(); ++i)
-            if (!a.frames[i]) c.fail(file, "animations." + a.name, "frame sprite '" + a.framePaths[i] + "' not found");
+            if (!a.frames[i])
+                c.fail(file, "animations." + a.name, "frame sprite '" + a.framePaths[i] + "' not found");
     if (!r) return;
     for (const std::string& anim : r->animations)
         if (!data->findAnimation(anim))
             c.fail(file, "animations", "no animation '" + anim + "', which the " + name + " tool plays");
     if (data->animationCount() < r->minAnimations)
         c.fail(file, "animations",
-               "the " + name + " tool plays its animation number " + std::to_string(r->minAnimations) + "; it has " +
-                   std::to_string(data->animationCount()));
+               "the " + name + " tool plays its animation number " + std::to_string(r->minAnimations) +
+                   "; it has " + std::to_string(data->animationCount()));
 }
 
 void checkItems(Check& c, const std::string& tool, bool draw) {
@@ -617,7 +765,8 @@ void checkItems(Check& c, const std::string& tool, bool draw) {
     const auto icons = c.store.allSprites(iconsPath);
     for (size_t i = 0; i < sprites.size(); ++i) {
         if (i >= icons.size() || icons[i]->name != sprites[i]->name)
-            c.fail(iconsPath, sprites[i]->name, "no icon for item sprite " + std::to_string(i) + " '" + sprites[i]->name + "'");
+            c.fail(iconsPath, sprites[i]->name,
+                   "no icon for item sprite " + std::to_string(i) + " '" + sprites[i]->name + "'");
     }
     if (icons.size() > sprites.size())
         c.fail(iconsPath, icons[sprites.size()]->name, "an icon without an item sprite in " + spritesPath);
@@ -626,13 +775,15 @@ void checkItems(Check& c, const std::string& tool, bool draw) {
     const auto prefabs = c.store.allTemplates(prefabsPath);
     for (size_t i = 0; i < sprites.size(); ++i) {
         if (i >= prefabs.size() || prefabs[i]->name != sprites[i]->name) {
-            c.fail(prefabsPath, sprites[i]->name, "no item object for item sprite " + std::to_string(i) + " '" + sprites[i]->name + "'");
+            c.fail(prefabsPath, sprites[i]->name,
+                   "no item object for item sprite " + std::to_string(i) + " '" + sprites[i]->name + "'");
             continue;
         }
         TNode item = readNode(prefabs[i]->doc, "");
         const std::string file = fileOf(c.store, prefabs[i]->path, {".json"});
         if (!item.hasSpriteView()) c.fail(file, item.name, "the item object needs a SpriteView");
-        if (item.children.empty()) c.fail(file, item.name, "the item object has no points (children) to draw over");
+        if (item.children.empty())
+            c.fail(file, item.name, "the item object has no points (children) to draw over");
         checkReferences(c, item, file);
     }
 }
@@ -649,12 +800,14 @@ void checkLevel(Check& c, const CharacterData& level, size_t index) {
     c.templateFile = fileOf(c.store, prefab, {".json"});
     TNode root = readNode(t->doc, "");
     c.root = &root;
-    if (!root.component("CharacterBodyPart")) c.fail(c.templateFile, root.name, "the root has no CharacterBodyPart");
+    if (!root.component("CharacterBodyPart"))
+        c.fail(c.templateFile, root.name, "the root has no CharacterBodyPart");
     checkReferences(c, root, c.templateFile);
     if (!level.bgMusic.empty() && !c.store.clip(level.bgMusic))
         c.fail(c.dataFile, "bgMusic", "sound '" + level.bgMusic + "' not found");
     for (const std::string& path : level.toolDataAsset)
-        if (!c.store.exists(path)) c.fail(c.dataFile, "toolDataAsset", "skeleton asset '" + path + "' not found");
+        if (!c.store.exists(path))
+            c.fail(c.dataFile, "toolDataAsset", "skeleton asset '" + path + "' not found");
 
     std::set<ToolName> skeletonsChecked, soundsChecked;
     for (size_t s = 0; s < level.listStages.size(); ++s) {
@@ -676,7 +829,8 @@ void checkLevel(Check& c, const CharacterData& level, size_t index) {
                 for (std::string& extra : levelSounds(c, tool))
                     sounds.push_back(std::move(extra));
                 for (const std::string& clip : sounds)
-                    if (!c.store.clip(clip)) c.stepFail("toolName", "sound '" + clip + "' (played by " + toolName + ") not found");
+                    if (!c.store.clip(clip))
+                        c.stepFail("toolName", "sound '" + clip + "' (played by " + toolName + ") not found");
             }
             const bool draw = step.selectionType == Step::SelectionType::Draw;
             if (step.selectionType == Step::SelectionType::Drag)
@@ -691,7 +845,8 @@ void checkLevel(Check& c, const CharacterData& level, size_t index) {
                     c.stepFail(field, "no active object '" + name + "' in " + c.templateFile);
                     continue;
                 }
-                // A drawing step replaces its first target by the chosen item's object (checked with the items).
+                // A drawing step replaces its first target by the chosen item's object (checked with the
+                // items).
                 if (r && r->target && !(draw && i == 0)) r->target(c, *target, field);
             }
             if (r && r->effect) r->effect(c);
@@ -724,7 +879,8 @@ std::vector<std::string> checkContent(const fs::path& assets) {
         const CharacterData& level = holder.listCharacterDatas[i];
         Check c{store, problems, level.name, catalogue, {}, nullptr, {}, nullptr};
         const json& entry = doc["listCharacterDatas"][i];
-        if (entry.is_string()) c.dataFile = (fs::path(catalogue).parent_path() / (entry.get<std::string>() + ".json")).string();
+        if (entry.is_string())
+            c.dataFile = (fs::path(catalogue).parent_path() / (entry.get<std::string>() + ".json")).string();
         checkLevel(c, level, i);
     }
     return problems;
@@ -742,8 +898,8 @@ int runCheckContent(const fs::path& assets, std::ostream& out, std::ostream& err
     for (const std::string& p : problems)
         err << p << "\n";
     if (!problems.empty()) {
-        err << "check-content: " << problems.size() << " content fault" << (problems.size() == 1 ? "" : "s") << " in "
-            << assets.string() << "\n";
+        err << "check-content: " << problems.size() << " content fault" << (problems.size() == 1 ? "" : "s")
+            << " in " << assets.string() << "\n";
         return 1;
     }
     out << "check-content: the content of " << assets.string() << " is sound\n";

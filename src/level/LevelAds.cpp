@@ -7,6 +7,8 @@ namespace mk {
 
 std::function<bool()> LevelAds::showAdsInterCapping;
 std::function<bool()> LevelAds::showAdsInterEnding;
+std::function<bool()> LevelAds::showAdsInterFinishStage;
+std::function<bool()> LevelAds::isShowAds;
 std::function<bool(LevelAds::PlayState, const std::vector<LevelAds::Value>&)> LevelAds::showLogPlay;
 
 namespace {
@@ -25,6 +27,14 @@ void LevelAds::interEnding() {
     request("showAdsInterEnding", showAdsInterEnding);
 }
 
+void LevelAds::interFinishStage() {
+    request("showAdsInterFinishStage", showAdsInterFinishStage);
+}
+
+bool LevelAds::adsShown() {
+    return !isShowAds || isShowAds();
+}
+
 void LevelAds::logPlay(PlayState state, const std::vector<Value>& keyValues) {
     std::string text = std::string("showLogPlay ") + (state == PlayState::WIN ? "WIN" : "PLAY");
     for (const auto& v : keyValues)
@@ -37,6 +47,8 @@ void LevelAds::reset() {
     showAdsInterCapping = nullptr;
     showAdsInterEnding = nullptr;
     showLogPlay = nullptr;
+    showAdsInterFinishStage = nullptr;
+    isShowAds = nullptr;
 }
 
 } // namespace mk

@@ -21,12 +21,18 @@ struct LevelAds {
     static std::function<bool()> showAdsInterCapping;
     // Interstitial when a level is left.
     static std::function<bool()> showAdsInterEnding;
+    // Interstitial between two stages (when the next-stage panel closes).
+    static std::function<bool()> showAdsInterFinishStage;
+    // The ads master switch; empty: ads are on.
+    static std::function<bool()> isShowAds;
     // Play analytics: state and the key-value list.
     static std::function<bool(PlayState, const std::vector<Value>&)> showLogPlay;
 
     // What the level calls.
     static void interCapping();
     static void interEnding();
+    static void interFinishStage();
+    static bool adsShown();
     static void logPlay(PlayState state, const std::vector<Value>& keyValues);
     // Empties the three functions (tests).
     static void reset();

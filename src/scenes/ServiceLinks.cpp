@@ -48,6 +48,15 @@ void ServiceLinks::install() {
         if (a) a->showAdsInterEnding();
         return a != nullptr;
     };
+    LevelAds::showAdsInterFinishStage = [] {
+        auto* a = ads();
+        if (a) a->showAdsInterFinishStage();
+        return a != nullptr;
+    };
+    LevelAds::isShowAds = [] {
+        auto* a = ads();
+        return !a || a->getIsShowAds();
+    };
     LevelAds::showLogPlay = [](LevelAds::PlayState state, const std::vector<LevelAds::Value>& values) {
         auto s = state == LevelAds::PlayState::WIN ? Tarvik::GameLoggerLevelPlayState::WIN
                                                    : Tarvik::GameLoggerLevelPlayState::PLAY;
