@@ -23,7 +23,8 @@ struct CheckRun {
 };
 
 CheckRun checkContent(const fs::path& assets) {
-    const std::string cmd = std::string(MAKEOVER_BINARY) + " check-content --assets '" + assets.string() + "' 2>&1";
+    const std::string cmd =
+        std::string(MAKEOVER_BINARY) + " check-content --assets '" + assets.string() + "' 2>&1";
     CheckRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -89,14 +90,16 @@ TEST(CheckContentTest, FaultsNameTheirFileAndField) {
     } expected[] = {
         {"Data/Characters/Mermaid.json", ": listStages[0].listSteps[0].listTargetsName[0]: ", "'NoSuchFace'"},
         {"Data/Characters/SnowWhite.json", ".toolName: ", "no step icon Icon/Dryer"},
-        {"Data/CharaterDataHolder.json", ": listCharacterDatas[6].name: ", "'Mermaid' is already used by listCharacterDatas[0]"},
+        {"Data/CharaterDataHolder.json",
+         ": listCharacterDatas[6].name: ", "'Mermaid' is already used by listCharacterDatas[0]"},
     };
     for (const auto& e : expected) {
         bool found = false;
         std::istringstream lines(r.output);
         for (std::string line; std::getline(lines, line);)
-            found = found || (line.find(e.file) != std::string::npos && line.find(e.field) != std::string::npos &&
-                              line.find(e.reason) != std::string::npos);
+            found =
+                found || (line.find(e.file) != std::string::npos && line.find(e.field) != std::string::npos &&
+                          line.find(e.reason) != std::string::npos);
         EXPECT_TRUE(found) << "no line naming " << e.file << e.field << e.reason << " in:\n" << r.output;
     }
     fs::remove_all(dir);
