@@ -7,7 +7,6 @@
 #include "level/CallJournal.h"
 #include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
 #include "level/LevelManager.h"
 #include "platform/engine/AppInfo.h"
 #include "platform/engine/Camera.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/services/GameAds.h"
 #include "platform/storage/Log.h"
 #include "platform/views/Button.h"
 #include "platform/views/Slider.h"
@@ -100,7 +100,9 @@ void UIController::start() {
     if (LevelManager::instance && GameManager::instance)
         LevelManager::instance->checkLevelDone(GameManager::instance->selectedLevelName);
     light_Blink(startAlpha, endAlpha, delayTime);
-    if (hideUIBtn) hideUIBtn->interactable = !LevelAds::adsShown();
+    // The interface may be hidden only in a build without ads.
+    GameAds* ads = GameAds::current();
+    if (hideUIBtn) hideUIBtn->interactable = !ads || !ads->getIsShowAds();
 }
 
 void UIController::gameStartUI() {
@@ -283,7 +285,10 @@ void UIController::hideNextStageAnnouncement() {
         if (!self) return;
         setActive(self->nextStageAnnouncement, false);
         self->nextStageClear();
-        LevelAds::interFinishStage();
+        if (GameAds* ads = GameAds::current())
+            ads->showAdsInterFinishStage();
+        else
+            Log::warning("ads: showAdsInterFinishStage not served: no ads controller is installed");
     });
 }
 
