@@ -21,7 +21,7 @@ void SpecialBehavior::start() {
 }
 
 void SpecialBehavior::init() {
-    if (auto* cb = getComponent<CharacterBehavior>()) {
+    if (auto* cb = owner().getComponentInParent<CharacterBehavior>()) {
         characterBehavior = Ref<CharacterBehavior>(cb);
         cb->specialBehavior = Ref<SpecialBehavior>(this);
     }

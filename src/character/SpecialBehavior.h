@@ -6,7 +6,8 @@
 // The tap completes the character's own running tweens (the crack turn, the shake moves, the pupils'
 // looks) before the head turns back; other tweens of the game (tool travel, HUD, ads) go on.
 //
-// The neck's hit box (`box`) must sit on the same object as this component: the press reaches it there.
+// The neck's hit box (`box`) must sit on the same object as this component (the press reaches it
+// there): the character root or a neck node below it (the behaviour is looked up from there upwards).
 // Authored fields: "box", "z".
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
