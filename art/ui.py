@@ -390,6 +390,11 @@ def build_ui(out):
     out.sprite("UI/Border", border(), border=[60, 60, 60, 60])
     out.sprite("UI/Light", light())
     out.sprite("UI/PhotoCard", photo_card())
+    # The target markers and the idle-help hand of the game scene (world objects).
+    out.doc("Prefabs/UI/Aim.json", {"name": "Aim", "components": [
+        {"type": "SpriteView", "sprite": "UI/Aim", "sortingOrder": 90}]})
+    out.doc("Prefabs/UI/Hand.json", {"name": "Hand", "components": [
+        {"type": "SpriteView", "sprite": "UI/Hand", "sortingOrder": 95}]})
     out.sprite("UI/Splash/Backdrop", backdrop())
     out.sprite("UI/Splash/Title", title())
     out.sprite("UI/Splash/Mascot", mascot())
