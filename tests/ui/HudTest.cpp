@@ -18,9 +18,12 @@ TEST(Hud, NodePositions) {
         float width, centre, scale, x;
     };
     const Case cases[] = {
-        {0, 4, 900, 540, 1, 90}, {1, 4, 900, 540, 1, 390}, {2, 4, 900, 540, 1, 690}, {3, 4, 900, 540, 1, 990},
-        {0, 1, 900, 540.7f, 1, 540},    // one node: the centre, rounded down
-        {0, 3, 760, 270, 0.5f, 80},     // a 540-pixel screen: half a pixel per unit
+        {0, 4, 900, 540, 1, 90},
+        {1, 4, 900, 540, 1, 390},
+        {2, 4, 900, 540, 1, 690},
+        {3, 4, 900, 540, 1, 990},
+        {0, 1, 900, 540.7f, 1, 540},         // one node: the centre, rounded down
+        {0, 3, 760, 270, 0.5f, 80},          // a 540-pixel screen: half a pixel per unit
         {2, 3, 760, 960, 0.5625f, 1173.75f}, // a wide window: about the line's own centre
     };
     for (const auto& c : cases)
