@@ -5,6 +5,7 @@
 
 #include "character/CharacterBehavior.h"
 #include "character/CharacterBodyPart.h"
+#include "character/SpecialBehavior.h"
 #include "content/ContentPaths.h"
 #include "level/CallJournal.h"
 #include "level/DataManager.h"
@@ -224,7 +225,10 @@ void LevelManager::SpecialStepCompleted() {
 // ---- end of level ----
 
 void LevelManager::ENDGAME() {
-    if (characterBehavior) characterBehavior->isShake = false;
+    if (characterBehavior) {
+        characterBehavior->isShake = false;
+        if (characterBehavior->specialBehavior) characterBehavior->specialBehavior->normalize();
+    }
     if (DataManager::instance) DataManager::instance->saveFinishedStep();
     if (UIController::instance) UIController::instance->endGameUI();
     if (tool) tool->setActive(false);
