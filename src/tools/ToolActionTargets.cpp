@@ -383,36 +383,36 @@ void knife(ToolAction& t) {
     o.randomness = 30;
     o.snapping = false;
     o.fadeOut = true;
-    Tween::rotateLocal(self(t), left ? Vec3{0, 180, 60} : Vec3{0, 0, -60}, 0.5f).onComplete([s, target, left] {
-        if (!s || !target) return;
-        ToolAction& a = *s;
-        const bool witchSide = level() == "TheWitch" && (contains(target->name(), "Left") ||
-                                                          contains(target->name(), "Right"));
-        if (int* o2 = toolOrder(a); o2 && !witchSide)
-            if (auto* sp = spriteOf(target.get())) *o2 = sp->sortingOrder - 1;
-        if (auto* lm = LevelManager::instance.get())
-            for (const auto& other : lm->listTarget)
-                if (other && other != target)
-                    if (auto* sp = spriteOf(other.get())) sp->sortingOrder -= 2;
-        Tween::move(self(a), a.owner().position() + Vec3{0, -2, 0}, 0.1f)
-            .setDelay(0.4f)
-            .onStart([s] {
+    Tween::rotateLocal(self(t), left ? Vec3{0, 180, 60} : Vec3{0, 0, -60}, 0.5f)
+        .onComplete([s, target, left] {
+            if (!s || !target) return;
+            ToolAction& a = *s;
+            const bool witchSide = level() == "TheWitch" &&
+                                   (contains(target->name(), "Left") || contains(target->name(), "Right"));
+            if (int* o2 = toolOrder(a); o2 && !witchSide)
+                if (auto* sp = spriteOf(target.get())) *o2 = sp->sortingOrder - 1;
+            if (auto* lm = LevelManager::instance.get())
+                for (const auto& other : lm->listTarget)
+                    if (other && other != target)
+                        if (auto* sp = spriteOf(other.get())) sp->sortingOrder -= 2;
+            Tween::move(self(a), a.owner().position() + Vec3{0, -2, 0}, 0.1f).setDelay(0.4f).onStart([s] {
                 if (s) s->playOneShot("Sound/Tool/Knife");
             });
-        Tween::rotateLocal(self(a), left ? Vec3{0, 180, 0} : Vec3{0, 0, 0}, 0.1f).setDelay(0.4f);
-        if (SceneObject* mark = childAt(target.get(), 0)) {
-            setSprite(mark, true);
-            Tween::scale(Node(mark), 0.8f, 0.25f).setDelay(0.4f);
-            fadeSprite(mark, 1, 1.0f).setDelay(0.4f);
-            auto* lm = LevelManager::instance.get();
-            CharacterBodyPart* onCharacter =
-                lm && lm->character ? lm->character->getComponent<CharacterBodyPart>() : nullptr;
-            if (onCharacter && onCharacter->faceBlood)
-                mark->setParent(onCharacter->faceBlood.get());
-            else
-                Log::debug("ToolAction: the character has no faceBlood; the Knife mark stays on its target");
-        }
-    });
+            Tween::rotateLocal(self(a), left ? Vec3{0, 180, 0} : Vec3{0, 0, 0}, 0.1f).setDelay(0.4f);
+            if (SceneObject* mark = childAt(target.get(), 0)) {
+                setSprite(mark, true);
+                Tween::scale(Node(mark), 0.8f, 0.25f).setDelay(0.4f);
+                fadeSprite(mark, 1, 1.0f).setDelay(0.4f);
+                auto* lm = LevelManager::instance.get();
+                CharacterBodyPart* onCharacter =
+                    lm && lm->character ? lm->character->getComponent<CharacterBodyPart>() : nullptr;
+                if (onCharacter && onCharacter->faceBlood)
+                    mark->setParent(onCharacter->faceBlood.get());
+                else
+                    Log::debug(
+                        "ToolAction: the character has no faceBlood; the Knife mark stays on its target");
+            }
+        });
     Tween::shakePosition(self(t), 1.0f, Vec3{0.2f, 0.2f, 0.2f}, o).onComplete([s, target, before] {
         if (!s || !target) return;
         Tween::moveY(target, target->position().y - 5, 1.5f).onComplete([s, target, before] {
@@ -481,43 +481,41 @@ void eyesDrop(ToolAction& t, const PointerEvent&) {
     t.endDrag();
     if (t.box) t.box->size = Vec2{0, 0};
     Self s(&t);
-    Tween::move(self(t), hit->position() + Vec3{0, 0.7f, 0}, 0.25f)
-        .setEase(Ease::Linear)
-        .onComplete([s] {
+    Tween::move(self(t), hit->position() + Vec3{0, 0.7f, 0}, 0.25f).setEase(Ease::Linear).onComplete([s] {
+        if (!s) return;
+        s->playTool("Start", true);
+        Tween::rotate(self(*s), Vec3{0, 0, 120}, 1.0f).onComplete([s] {
             if (!s) return;
-            s->playTool("Start", true);
-            Tween::rotate(self(*s), Vec3{0, 0, 120}, 1.0f).onComplete([s] {
+            ToolAction& a = *s;
+            a.playOneShot("Sound/Tool/EyesDrop/Drop");
+            if (auto* fx = EffectController::instance.get())
+                fx->EyeDropEffect(a.owner().position(), a.currentTarget.get(), 0.55f);
+            Tween::rotate(self(a), Vec3{0, 0, 0}, 0.5f).onComplete([s] {
                 if (!s) return;
-                ToolAction& a = *s;
-                a.playOneShot("Sound/Tool/EyesDrop/Drop");
-                if (auto* fx = EffectController::instance.get())
-                    fx->EyeDropEffect(a.owner().position(), a.currentTarget.get(), 0.55f);
-                Tween::rotate(self(a), Vec3{0, 0, 0}, 0.5f).onComplete([s] {
+                Tween::move(self(*s), s->readyPos, 1.0f).setEase(Ease::Linear).onComplete([s] {
                     if (!s) return;
-                    Tween::move(self(*s), s->readyPos, 1.0f).setEase(Ease::Linear).onComplete([s] {
-                        if (!s) return;
-                        ToolAction& a = *s;
-                        if (a.box) a.box->size = Vec2{2.5f, 5};
-                        a.removeFromTargets(a.currentTarget.get());
-                        if (targetsLeft()) {
-                            a.invoke("switchZoom", 0.5f);
-                        } else {
-                            Tween::move(self(a), a.readyPos, 1.0f).onComplete([s] {
-                                if (!s) return;
-                                if (CharacterBodyPart* b = body()) b->EyeDrop();
-                                s->finishStep();
-                                s->endDrag();
-                                s->currentTarget.reset();
-                                s->turnOnTargetMark();
-                                Tween::rotate(self(*s), Vec3{0, 0, 0}, 0.5f);
-                            });
-                        }
-                        a.currentTarget.reset();
-                        a.turnOnTargetMark();
-                    });
+                    ToolAction& a = *s;
+                    if (a.box) a.box->size = Vec2{2.5f, 5};
+                    a.removeFromTargets(a.currentTarget.get());
+                    if (targetsLeft()) {
+                        a.invoke("switchZoom", 0.5f);
+                    } else {
+                        Tween::move(self(a), a.readyPos, 1.0f).onComplete([s] {
+                            if (!s) return;
+                            if (CharacterBodyPart* b = body()) b->EyeDrop();
+                            s->finishStep();
+                            s->endDrag();
+                            s->currentTarget.reset();
+                            s->turnOnTargetMark();
+                            Tween::rotate(self(*s), Vec3{0, 0, 0}, 0.5f);
+                        });
+                    }
+                    a.currentTarget.reset();
+                    a.turnOnTargetMark();
                 });
             });
         });
+    });
     t.currentTarget = Node(hit);
     t.removeAndTurnOffTargetMark();
 }
