@@ -5,6 +5,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/views/SkeletonView.h"
 #include "tools/ToolController.h"
 
 namespace mk {
@@ -20,6 +21,22 @@ void ToolAction::awake() {
 void ToolAction::start() {
     readyPos = owner().position();
     box = Ref<HitBox>(owner().getComponent<HitBox>());
+    skeletonAnimation = Ref<SkeletonView>(owner().getComponent<SkeletonView>());
+}
+
+void ToolAction::turnOnScratchCardRestore(float sizePaint, float sizePoint, float scale) {
+    CallJournal::add("ToolAction.turnOnScratchCardRestore " + TextFormat::floatText(sizePaint) + " " +
+                     TextFormat::floatText(sizePoint) + " scale " + TextFormat::floatText(scale));
+}
+
+void ToolAction::turnOnScratchCardErase(float sizePaint, std::optional<float> sizePoint) {
+    std::string entry = "ToolAction.turnOnScratchCardErase " + TextFormat::floatText(sizePaint);
+    if (sizePoint) entry += " " + TextFormat::floatText(*sizePoint);
+    CallJournal::add(entry);
+}
+
+void ToolAction::removeAndTurnOffTargetMark() {
+    CallJournal::add("ToolAction.removeAndTurnOffTargetMark");
 }
 
 void ToolAction::turnOnScratchCardRestore(float sizePaint, std::optional<float> sizePoint) {

@@ -13,6 +13,8 @@
 
 namespace mk {
 
+class SkeletonView;
+
 class ToolAction : public Component {
   public:
     static SingleInstance<ToolAction> instance;
@@ -25,6 +27,11 @@ class ToolAction : public Component {
     Vec3 readyPos{};
     // The tool's own hit area, taken at the start step.
     Ref<HitBox> box;
+    // The tool's skeleton, taken at the start step.
+    Ref<SkeletonView> skeletonAnimation;
+    // Points finished on the current target, and points to finish for the kinds that count a total.
+    int countPoint = 0;
+    int allPointCount = 0;
 
     void awake() override;
     void start() override;
@@ -33,6 +40,12 @@ class ToolAction : public Component {
     // Arms the restore-mode scratch mask with a brush size and an optional point size. Not built yet:
     // recorded only.
     void turnOnScratchCardRestore(float sizePaint, std::optional<float> sizePoint = std::nullopt);
+    // The same with the mask's scaler scaled by `scale`, and the erase-mode mask. Not built yet:
+    // recorded only.
+    void turnOnScratchCardRestore(float sizePaint, float sizePoint, float scale);
+    void turnOnScratchCardErase(float sizePaint, std::optional<float> sizePoint = std::nullopt);
+    // Drops the target markers. Not built yet: recorded only.
+    void removeAndTurnOffTargetMark();
 
     // Puts the character into the state a finished step of that tool leaves. Not built yet: recorded only.
     void onCompletedAction(ToolName toolName, const std::vector<Ref<SceneObject>>& listTarget);
