@@ -732,7 +732,7 @@ def soldier_zombie(out):
         Node("Body_0", P.BODY, L.spr("Body_0", P.body(grey, "#6b7a4a", "army", trim="#5a5a3a", dirty=True)), ORDER["body"]),
         Node("Body_1", P.BODY, L.spr("Body_1", P.body(skin, "#5a8a4a", "army", trim="#ffd24a")), ORDER["body"],
              visible=False)))
-    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(grey)), ORDER["ear"]),
+    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(mix(grey, skin, 0.5))), ORDER["ear"]),
                                          Node("Ear_1", P.EARS, L.spr("Ear_1", P.ears_pair(skin)), ORDER["ear"], visible=False)))
     # face: [0] swamp skin, [1] the stitches (kept from the start), [2] Skin reveals it (SkinDone on
     # this level shows face[2]), [3] the fresh look after the joss stick

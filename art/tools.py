@@ -430,7 +430,12 @@ def skeleton(tool):
 
 
 def icon(tool):
-    return badge_icon(frame_sprite(tool, 0))
+    inner = frame_sprite(tool, 0)
+    # Fit the drawing itself (about 1.6 x 2.5 units around a point 0.15 below the centre), not its box.
+    framed = Sprite(1.6, 2.5)
+    framed.defs.extend(inner.defs)
+    framed.group(inner.body, "translate(0,-15)")
+    return badge_icon(framed)
 
 
 def build(out, used):

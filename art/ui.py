@@ -333,8 +333,8 @@ def backdrop():
 def title():
     s = Sprite(5.4, 2.6)
     s.ellipse(0, 10, 250, 100, "#ffffff", None, 0, 0.35)
-    s.text(0, -10, "Makeover", 118, "#ffffff", stroke="#c24a5a", sw=18, family="DejaVu Sans")
-    s.text(0, 90, "Magic", 84, GOLD, stroke="#8a3a3a", sw=14, family="DejaVu Sans")
+    s.text(0, 0, "Makeover", 96, "#ffffff", stroke="#c24a5a", sw=16, family="DejaVu Sans")
+    s.text(0, 80, "brush, wash, shine!", 44, GOLD, stroke="#8a3a3a", sw=10, family="DejaVu Sans")
     s.sparkle(-235, -80, 22, "#fff6c8", INK)
     s.sparkle(240, 40, 18, "#fff6c8", INK)
     return s
@@ -390,6 +390,11 @@ def build_ui(out):
     out.sprite("UI/Border", border(), border=[60, 60, 60, 60])
     out.sprite("UI/Light", light())
     out.sprite("UI/PhotoCard", photo_card())
+    # The target markers and the idle-help hand of the game scene (world objects).
+    out.doc("Prefabs/UI/Aim.json", {"name": "Aim", "components": [
+        {"type": "SpriteView", "sprite": "UI/Aim", "sortingOrder": 90}]})
+    out.doc("Prefabs/UI/Hand.json", {"name": "Hand", "components": [
+        {"type": "SpriteView", "sprite": "UI/Hand", "sortingOrder": 95}]})
     out.sprite("UI/Splash/Backdrop", backdrop())
     out.sprite("UI/Splash/Title", title())
     out.sprite("UI/Splash/Mascot", mascot())

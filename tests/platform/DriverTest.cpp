@@ -42,9 +42,10 @@ TEST(DriverCommands, CoreAndGameCommandsShareOneTable) {
     for (const Case& c :
          {Case{R"({"cmd":"nope"})", "unknown command \"nope\""},
           Case{R"({"cmd":"test.throws"})", "command failed: no luck"},
-          Case{R"({"cmd":"frames","n":-1})", "missing field \"n\" (a count of frames, 0 or more)"},
+          Case{R"({"cmd":"frames","n":-1})", "missing field \"n\" (a count of frames, 0 to 36000)"},
           Case{R"({"nocmd":1})", "missing field \"cmd\""}, Case{"[1]", "a command is a JSON object"},
-          Case{"{", "not a JSON line"}}) {
+          Case{"{", "not a JSON line: line 1, column 2: syntax error while parsing object key - unexpected "
+                    "end of input; expected string literal"}}) {
         json answer = driver.handleLine(c.line);
         EXPECT_EQ(answer, (json{{"ok", false}, {"error", c.error}})) << c.line;
     }

@@ -2,9 +2,12 @@
 // names the file (or source) and the field, and the reader's caller goes on.
 #include "content/CharaterDataHolder.h"
 #include "platform/engine/BoundedFile.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/JsonReader.h"
 #include "platform/net/SocketIoPacket.h"
 #include "platform/storage/Log.h"
+#include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/core/TarvikConfig.h"
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace mk;
@@ -250,4 +254,98 @@ TEST(HostileInput, ConfigurationResourceReadsEveryLineOnce) {
     EXPECT_EQ(Tarvik::TarvikConfig::CONFIG.admobAppId, "app");
     EXPECT_EQ(Tarvik::TarvikConfig::CONFIG.adjustAppToken, "");
     Tarvik::TarvikConfig::CONFIG = Tarvik::TarvikConfig{};
+}
+
+TEST(HostileInput, DriverBoundsItsCommandsAndAlwaysAnswers) {
+    Log::setStderr(false);
+    PrefStore::setCurrent(std::make_unique<PrefStore>());
+    Engine engine;
+    engine.registerScene("Empty", [](Engine&) {});
+    Driver driver(engine, "Empty");
+    ASSERT_EQ(driver.handleLine(R"({"cmd":"start"})")["ok"], true);
+    struct Case {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {R"({"cmd":"frames","n":36001})", "missing field \"n\" (a count of frames, 0 to 36000)"},
+        {R"({"cmd":"frames","n":1e10})", "missing field \"n\" (a count of frames, 0 to 36000)"},
+        {R"({"cmd":"wait","seconds":601})", "missing field \"seconds\" (0 to 600)"},
+        {R"({"cmd":"wait","seconds":1e300})", "missing field \"seconds\" (0 to 600)"},
+        {R"({"cmd":"wait","seconds":1e400})",
+         "not a JSON line: line 1, column 25, field seconds: number out of "
+         "range (number overflow parsing '1e400')"},
+        {R"({"cmd":"drag","path":[[0,0]],"seconds":61})", "field \"seconds\" must be 0 to 60"},
+        {R"({"cmd":"drag","path":[[0,1e30]]})", "every point of \"path\" must be [x, y]"},
+        {R"({"cmd":"pixel","screen":[3e9,0]})", "field \"screen\" must be [x, y]"},
+        {R"({"cmd":"load","scene":"NoSuchScene"})", "scene \"NoSuchScene\" did not load: not found"},
+        {R"({"cmd":"start","scene":"NoSuchScene"})", "scene \"NoSuchScene\" did not load: not found"},
+        {R"({"cmd":"prefs.set","key":"k","type":"int","value":4294967296})",
+         "field \"value\" does not fit a 32-bit int"},
+        {R"({"cmd":"prefs.set","key":"k","type":"int","value":2.5})", "field \"value\" must be an integer"},
+        {R"({"cmd":"prefs.set","key":"k","type":"float","value":1e39})",
+         "field \"value\" does not fit a float"},
+        {R"({"cmd":"log","params":)" + nested(5000) + "}",
+         "not a JSON line: line 1, column 150, field params[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: "
+         "nested deeper than 128 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 80));
+        EXPECT_EQ(driver.handleLine(c.line), (json{{"ok", false}, {"error", c.error}}));
+    }
+    EXPECT_EQ(driver.handleLine(R"({"cmd":"prefs.get","key":"k"})")["exists"], false);
+    EXPECT_EQ(driver.handleLine(R"({"cmd":"frames","n":36000})")["ok"], true);
+    EXPECT_EQ(driver.handleLine(R"({"cmd":"wait","seconds":600})")["ok"], true);
+
+    // A log line holding bytes that are not UTF-8 is answered with replacement characters.
+    Log::error("bad bytes: \xff\xfe end");
+    std::istringstream in(R"({"cmd":"log","since":)" + std::to_string(Log::lastNumber() - 1) + "}\n" +
+                          R"({"cmd":"state"})" + "\n");
+    std::ostringstream out;
+    driver.run(in, out);
+    std::string answers = out.str();
+    EXPECT_NE(answers.find("bad bytes: \xef\xbf\xbd\xef\xbf\xbd end"), std::string::npos) << answers;
+    EXPECT_NE(answers.find("\n{"), std::string::npos) << answers; // the next command is answered too
+    PrefStore::setCurrent(nullptr);
+    Log::setStderr(true);
+}
+
+TEST_F(TempDir, TemplatesNestedTooDeepAreRefusedWithTheirFile) {
+    Engine engine;
+    // 3,000 nodes deep on disk: the reader refuses the file before anything walks it.
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += R"({"name":"n","children":[)";
+    deep += "{}";
+    for (int i = 0; i < 3000; ++i)
+        deep += "]}";
+    fs::create_directories(dir / "Prefabs");
+    write("Prefabs/Deep.json", deep);
+    engine.resources().setRoot(dir);
+    EXPECT_EQ(engine.resources().templ("Prefabs/Deep"), nullptr);
+    EXPECT_NE(
+        logText().find((dir / "Prefabs/Deep.json").string() +
+                       ": not valid JSON: line 1, column 1537, field children[0].children[0].children[0]"),
+        std::string::npos)
+        << logText();
+
+    // Built in code past the builder's own bound: an error naming the node, nothing left behind.
+    TemplateAsset templ;
+    templ.path = "Prefabs/Chain";
+    json* node = &templ.doc;
+    for (int i = 0; i < 70; ++i) {
+        (*node)["name"] = "n" + std::to_string(i);
+        (*node)["children"] = json::array({json::object()});
+        node = &(*node)["children"][0];
+    }
+    size_t before = engine.sceneRoots().size();
+    mark = Log::lastNumber();
+    EXPECT_EQ(engine.instantiate(templ), nullptr);
+    std::string chain = "root";
+    for (int i = 0; i < 64; ++i)
+        chain += ".children[0]";
+    EXPECT_NE(logText().find("Prefabs/Chain: " + chain + ": objects nested deeper than 64 levels"),
+              std::string::npos)
+        << logText();
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.sceneRoots().size(), before);
 }

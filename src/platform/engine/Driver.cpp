@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/OutsideEvents.h"
@@ -48,9 +49,13 @@ json vec3(Vec3 v) {
     return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)};
 }
 
+// [x, y] with both coordinates within kMaxCoordinate.
 std::optional<Vec2> readPoint(const json& j) {
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-    return Vec2{j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() < 2) return std::nullopt;
+    auto x = jsonNumber<float>(j[0]), y = jsonNumber<float>(j[1]);
+    auto inRange = [](float v) { return std::fabs(double(v)) <= Driver::kMaxCoordinate; };
+    if (!x || !y || !inRange(*x) || !inRange(*y)) return std::nullopt;
+    return Vec2{*x, *y};
 }
 
 } // namespace
@@ -131,9 +136,10 @@ SceneObject* Driver::lookup(const json& cmd, std::string& error) {
 }
 
 json Driver::handleLine(const std::string& line) {
-    json cmd = json::parse(line, nullptr, false);
-    if (cmd.is_discarded()) return fail("not a JSON line");
-    return handle(cmd);
+    std::string error;
+    std::optional<json> cmd = JsonReader::parse(line, error);
+    if (!cmd) return fail("not a JSON line: " + error);
+    return handle(*cmd);
 }
 
 // The core commands, in the table the game layers' commands join (Driver::addCommand).
@@ -150,6 +156,8 @@ void DriverCoreCommands::fill(std::map<std::string, Driver::Command>& t) {
         std::string scene = cmd.value("scene", d.firstScene_);
         d.engine_.loadScene(scene);
         d.runFrames(1);
+        if (!d.engine_.sceneLoadError().empty())
+            return fail("scene \"" + scene + "\" did not load: " + d.engine_.sceneLoadError());
         if (d.engine_.activeSceneName() != scene) return fail("scene \"" + scene + "\" did not load");
         return ok({{"scene", d.engine_.activeSceneName()}});
     };
@@ -163,18 +171,25 @@ void DriverCoreCommands::fill(std::map<std::string, Driver::Command>& t) {
         std::string scene = cmd["scene"].get<std::string>();
         d.engine_.loadScene(scene);
         d.runFrames(1);
+        if (!d.engine_.sceneLoadError().empty())
+            return fail("scene \"" + scene + "\" did not load: " + d.engine_.sceneLoadError());
         return ok({{"scene", d.engine_.activeSceneName()}});
     };
     t["frames"] = [](Driver& d, const json& cmd) -> json {
-        if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<int>() < 0)
-            return fail("missing field \"n\" (a count of frames, 0 or more)");
-        d.runFrames(cmd["n"].get<int>());
+        std::optional<int> n = cmd.contains("n") ? jsonNumber<int>(cmd["n"]) : std::nullopt;
+        if (!n || *n < 0 || *n > Driver::kMaxFrames)
+            return fail("missing field \"n\" (a count of frames, 0 to " + std::to_string(Driver::kMaxFrames) +
+                        ")");
+        d.runFrames(*n);
         return ok({{"time", Driver::round4(d.engine_.time().time)}});
     };
     t["wait"] = [](Driver& d, const json& cmd) -> json {
-        if (!cmd.contains("seconds") || !cmd["seconds"].is_number() || cmd["seconds"].get<double>() < 0)
-            return fail("missing field \"seconds\" (0 or more)");
-        int n = int(std::ceil(cmd["seconds"].get<double>() / Driver::kFrame - 1e-6));
+        std::optional<double> seconds =
+            cmd.contains("seconds") ? jsonNumber<double>(cmd["seconds"]) : std::nullopt;
+        if (!seconds || !(*seconds >= 0 && *seconds <= Driver::kMaxWaitSeconds))
+            return fail("missing field \"seconds\" (0 to " + std::to_string(int(Driver::kMaxWaitSeconds)) +
+                        ")");
+        int n = std::max(0, int(std::ceil(*seconds / Driver::kFrame - 1e-6)));
         d.runFrames(n);
         return ok({{"time", Driver::round4(d.engine_.time().time)}});
     };
@@ -209,17 +224,21 @@ void DriverCoreCommands::fill(std::map<std::string, Driver::Command>& t) {
         return ok({{"receiver", r ? json(*r) : json(nullptr)}});
     };
     t["drag"] = [](Driver& d, const json& cmd) -> json {
-        if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty())
-            return fail("missing field \"path\" (a list of [x, y] world points)");
+        if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty() ||
+            cmd["path"].size() > Driver::kMaxDragPoints)
+            return fail("missing field \"path\" (a list of 1 to " + std::to_string(Driver::kMaxDragPoints) +
+                        " [x, y] world points)");
         std::vector<Vec2> pts;
         for (auto& p : cmd["path"]) {
             auto v = readPoint(p);
             if (!v) return fail("every point of \"path\" must be [x, y]");
             pts.push_back(*v);
         }
+        double seconds = number(cmd, "seconds", 0.5);
+        if (!(seconds >= 0 && seconds <= Driver::kMaxDragSeconds))
+            return fail("field \"seconds\" must be 0 to " + std::to_string(int(Driver::kMaxDragSeconds)));
         Camera* cam = Camera::main();
         if (!cam) return fail("no camera to place world points");
-        double seconds = number(cmd, "seconds", 0.5);
         int moves = std::max(1, int(std::lround(seconds / Driver::kFrame)));
         std::vector<float> seg{0};
         for (size_t i = 1; i < pts.size(); ++i)
@@ -357,7 +376,9 @@ void Driver::run(std::istream& in, std::ostream& out) {
     while (!quit_ && std::getline(in, line)) {
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
-        out << handleLine(line).dump() << '\n';
+        // Answers may carry outside text (log lines, file names): bytes that are not UTF-8 are
+        // replaced, never fatal.
+        out << handleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
 }

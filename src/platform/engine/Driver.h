@@ -18,6 +18,12 @@ struct DriverCoreCommands;
 class Driver {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
+    // Bounds of what one command may ask for (beyond them the command answers an error):
+    static constexpr int kMaxFrames = 36000;          // `frames` n: ten minutes of game time
+    static constexpr double kMaxWaitSeconds = 600;    // `wait` seconds
+    static constexpr double kMaxDragSeconds = 60;     // `drag` seconds
+    static constexpr size_t kMaxDragPoints = 1000;    // `drag` path points
+    static constexpr double kMaxCoordinate = 1000000; // a world or screen coordinate, either sign
     // One entry of the command table: gets the driver and the command object, returns the answer.
     using Command = std::function<nlohmann::json(Driver&, const nlohmann::json&)>;
 

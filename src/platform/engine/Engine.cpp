@@ -432,8 +432,10 @@ void Engine::applyPendingSceneLoad() {
     ++building_;
     auto createdBefore = buildCreated_.size();
     bool ok = true;
+    sceneLoadError_.clear();
     if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
         ok = guard("scene \"" + name + "\"", [&] { it->second(*this); });
+        if (!ok) sceneLoadError_ = "its builder failed (see the log)";
     } else if (auto doc = resources_.json("Scenes/" + name)) {
         SceneDocument b(*this, doc->file.string(), [this](const std::string& path) -> SceneObject* {
             if (path.empty()) return nullptr;
@@ -452,10 +454,12 @@ void Engine::applyPendingSceneLoad() {
             b.resolveReferences();
         } catch (const std::exception& e) {
             ok = false;
+            sceneLoadError_ = e.what();
             Log::error(std::string("cannot load scene \"") + name + "\": " + e.what());
         }
     } else {
         ok = false;
+        sceneLoadError_ = "not found";
         Log::error("scene \"" + name + "\" not found");
     }
     --building_;

@@ -118,6 +118,9 @@ class Engine {
     void loadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // Why the last scene load failed (not found, a broken document, a throwing builder); empty when it
+    // succeeded.
+    const std::string& sceneLoadError() const { return sceneLoadError_; }
     // Applies a pending load now (used by the driver's start).
     void applyPendingSceneLoad();
 
@@ -204,6 +207,7 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
+    std::string sceneLoadError_;
     std::map<std::string, std::function<void(Engine&)>> sceneBuilders_;
 
     int building_ = 0;                       // >0 while a document or copy is being built

@@ -59,6 +59,12 @@ void SceneDocument::buildRoots(const nlohmann::json& d) {
 }
 
 SceneObject* SceneDocument::build(const nlohmann::json& j, SceneObject* parent, const std::string& where) {
+    path_ = where;
+    return buildNode(j, parent, 1);
+}
+
+SceneObject* SceneDocument::buildNode(const nlohmann::json& j, SceneObject* parent, size_t depth) {
+    const std::string& where = path_; // not changed before the children below
     FieldContext ctx;
     ctx.resources = &engine_.resources();
     ctx.file = file_;
@@ -66,6 +72,7 @@ SceneObject* SceneDocument::build(const nlohmann::json& j, SceneObject* parent, 
     ctx.fixups = &fixups_;
     ctx.where = where;
     if (!j.is_object()) ctx.fail("expected an object node");
+    if (depth > kMaxDepth) ctx.fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     std::string name =
         j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
     SceneObject* n = engine_.createObject(name, parent);
@@ -138,8 +145,14 @@ SceneObject* SceneDocument::build(const nlohmann::json& j, SceneObject* parent, 
             ctx.where = where + ".children";
             ctx.fail("expected a list");
         }
-        for (size_t i = 0; i < ch.size(); ++i)
-            build(ch[i], n, where + ".children[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < ch.size(); ++i) {
+            const size_t mark = path_.size();
+            path_ += ".children[";
+            path_ += std::to_string(i);
+            path_ += ']';
+            buildNode(ch[i], n, depth + 1);
+            path_.resize(mark);
+        }
     }
     return n;
 }

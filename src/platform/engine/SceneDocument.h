@@ -31,6 +31,9 @@ class SceneDocument {
     // file names the document in error messages; resolve turns an authored path into an object.
     SceneDocument(Engine& engine, std::string file, Resolver resolve);
 
+    // Nodes nest at most this deep (a root is at depth 1); a deeper document is a DocumentError.
+    static constexpr size_t kMaxDepth = 64;
+
     // Builds one node and its subtree under parent (or as a root of the current scene).
     SceneObject* build(const nlohmann::json& node, SceneObject* parent, const std::string& where);
     // Builds every root of a scene document.
@@ -41,7 +44,11 @@ class SceneDocument {
     SceneObject* top() const { return top_; }
 
   private:
+    // Builds the node at path_ (which names it in errors) at nesting `depth`.
+    SceneObject* buildNode(const nlohmann::json& node, SceneObject* parent, size_t depth);
+
     Engine& engine_;
+    std::string path_; // the node being built: grown and cut back as the builder goes down and up
     std::string file_;
     Resolver resolve_;
     std::vector<std::function<void()>> fixups_;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/services/OutsideEvents.h"
 #include "platform/services/PushMessages.h"
 #include "platform/services/SimulatedAd.h"
@@ -14,6 +15,7 @@
 #include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"
+#include "sdk/session/ServerLogger.h"
 
 using nlohmann::json;
 
@@ -36,17 +38,24 @@ bool readParams(const json& cmd, KeyValues& out, std::string& error) {
         error = "field \"params\" must be an array alternating key and value";
         return false;
     }
-    for (const auto& v : p) {
-        if (v.is_string())
+    for (size_t i = 0; i < p.size(); ++i) {
+        const json& v = p[i];
+        if (v.is_string()) {
             out.emplace_back(v.get<std::string>());
-        else if (v.is_boolean())
+        } else if (v.is_boolean()) {
             out.emplace_back(v.get<bool>());
-        else if (v.is_number_integer())
-            out.emplace_back(v.get<int32_t>());
-        else if (v.is_number())
+        } else if (v.is_number_integer()) {
+            auto n = mk::jsonNumber<int32_t>(v);
+            if (!n) {
+                error = "field \"params\"[" + std::to_string(i) + "] does not fit a 32-bit int";
+                return false;
+            }
+            out.emplace_back(*n);
+        } else if (v.is_number()) {
             out.emplace_back(v.get<double>());
-        else {
-            error = "field \"params\" holds " + v.dump() + "; values are text, numbers or flags";
+        } else {
+            error = "field \"params\"[" + std::to_string(i) + "] is a " + v.type_name() +
+                    "; values are text, numbers or flags";
             return false;
         }
     }
@@ -60,6 +69,15 @@ json adView() {
             {"kind", v.kind},
             {"unit", v.unit},
             {"secondsLeft", mk::Driver::round4(v.secondsLeft)}};
+}
+
+// The session client, when the scenes hold one: whether it is connected, and the events it keeps.
+json sessionView() {
+    auto* s = mk::session::ServerLogger::Instance;
+    if (!s) return nullptr;
+    return {{"client", s->SocketManager() != nullptr},
+            {"connected", s->IsConnected()},
+            {"heldEvents", s->listEventLogOffline.size()}};
 }
 
 std::string placementOf(const json& cmd) {
@@ -162,7 +180,8 @@ void SdkDriverCommands::install() {
             {"config",
              {{"freeAds", TarvikConfig::CONFIG.freeAds}, {"tarvikAppId", TarvikConfig::CONFIG.tarvikAppId}}},
             {"ad", adView()},
-            {"rewards", rewards()}};
+            {"rewards", rewards()},
+            {"session", sessionView()}};
     });
     mk::Driver::addCommand("sdk.events", [](const json& cmd) -> json {
         json match = cmd.value("match", json::object());
