@@ -91,121 +91,126 @@ void sweepSetup(ToolAction& ta, float) {
     ta.countPoint = 0;
 }
 
-const ToolTable<ScratchPrep> scratchRows("ItemSelectableBtn getScratch", {
-    {ToolName::EyebrowPencil, restoreScaled(0.25f, 0.125f)},
-    {ToolName::EyesPencilLine, restoreScaled(0.25f, 0.125f)},
-    {ToolName::Lipstick, restoreScaled(0.2f, 0.1f)},
-    {ToolName::Mascara, restoreScaled(0.35f, 0.175f)},
-    {ToolName::Pencil, [](ToolAction& ta, float) { ta.turnOnScratchCardRestore(0.5f, 0.3f); }},
-    {ToolName::Skin,
-     [](ToolAction&, float) {
-         if (levelNameNow() != "Mermaid") return;
-         LevelManager* lm = LevelManager::instance.get();
-         SceneObject* ch = lm ? lm->character.get() : nullptr;
-         auto* part = ch ? ch->getComponent<CharacterBodyPart>() : nullptr;
-         SceneObject* hair = part && part->hair && part->hair->childCount() > 0 ? part->hair->child(0) : nullptr;
-         SceneObject* face = part && part->face && part->face->childCount() > 2 ? part->face->child(2) : nullptr;
-         auto* hv = hair ? hair->getComponent<SpriteView>() : nullptr;
-         auto* fv = face ? face->getComponent<SpriteView>() : nullptr;
-         if (hv && fv)
-             hv->sortingOrder = fv->sortingOrder + 1;
-         else
-             Log::error("content: Mermaid: hair[0] or face[2] has no sprite renderer for the skin drawing");
-     }},
-    {ToolName::Applicator,
-     [](ToolAction& ta, float) {
-         ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
-         ta.turnOnScratchCardErase(0.5f);
-         countHierarchy(ta);
-     }},
-    {ToolName::Brush2, [](ToolAction& ta, float) { ta.turnOnScratchCardErase(0.7f); }},
-    {ToolName::ShampooComb, sweepSetup},
-    {ToolName::BrushTeeth, sweepSetup},
-    {ToolName::Mirror, sweepSetup},
-    {ToolName::Shampoo, sweepSetup},
-    {ToolName::ShavingCream, sweepSetup},
-    {ToolName::Shave, sweepSetup},
-    {ToolName::BeautyCleaningWater,
-     [](ToolAction& ta, float) {
-         sweepSetup(ta, 1);
-         int n = 0;
-         if (SceneObject* t = ta.currentTarget.get())
-             for (const auto& c : t->children())
-                 if (auto* v = c->getComponent<SpriteView>(); v && !v->hasSprite()) ++n;
-         ta.allPointCount = n;
-     }},
-    {ToolName::Concealer,
-     [](ToolAction& ta, float) {
-         sweepSetup(ta, 1);
-         startLoop(ta);
-     }},
-    {ToolName::Dryer,
-     [](ToolAction& ta, float) {
-         sweepSetup(ta, 1);
-         startLoop(ta);
-         playClip("Sound/Tool/Dryer/On", 0);
-         playClip("Sound/Tool/Dryer/Action", 1);
-     }},
-    {ToolName::Shower,
-     [](ToolAction& ta, float) {
-         targetSetup(ta);
-         countHierarchy(ta);
-         startLoop(ta);
-         playClip("Sound/Tool/Shower", 1);
-     }},
-    {ToolName::Scissors,
-     [](ToolAction& ta, float) {
-         startLoop(ta);
-         playClip("Sound/Tool/Scissors", 2);
-     }},
-    {ToolName::Scissors2,
-     [](ToolAction& ta, float) {
-         ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
-         ta.countPoint = 0;
-         startLoop(ta);
-         playClip("Sound/Tool/Scissors", 2);
-     }},
-    {ToolName::Scissors3,
-     [](ToolAction& ta, float) {
-         ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
-         ta.countPoint = 0;
-         startLoop(ta);
-         playClip("Sound/Tool/Scissors", 2);
-     }},
-    {ToolName::Syringe2,
-     [](ToolAction&, float) {
-         LevelManager* lm = LevelManager::instance.get();
-         SceneObject* ch = lm ? lm->character.get() : nullptr;
-         auto* part = ch ? ch->getComponent<CharacterBodyPart>() : nullptr;
-         if (part && part->face && part->face->childCount() > 1)
-             if (auto* v = part->face->child(1)->getComponent<SpriteView>()) v->setVisible(true);
-     }},
-    {ToolName::Blusher, nothing},
-    {ToolName::Mask, nothing},
-    // Every other kind: "case missing".
-    {ToolName::AcneRemoval, toolRowNone},
-    {ToolName::Eyes, toolRowNone},
-    {ToolName::EyesDrop, toolRowNone},
-    {ToolName::Ear, toolRowNone},
-    {ToolName::Hair, toolRowNone},
-    {ToolName::HairWarmer, toolRowNone},
-    {ToolName::Lips, toolRowNone},
-    {ToolName::Nose, toolRowNone},
-    {ToolName::SkinBrush, toolRowNone},
-    {ToolName::Toothpaste, toolRowNone},
-    {ToolName::Tweezers, toolRowNone},
-    {ToolName::WaterMagic, toolRowNone},
-    {ToolName::Needle, toolRowNone},
-    {ToolName::AmuletPaper, toolRowNone},
-    {ToolName::JossStick, toolRowNone},
-    {ToolName::Hat, toolRowNone},
-    {ToolName::Brooch, toolRowNone},
-    {ToolName::Brush3, toolRowNone},
-    {ToolName::Hook, toolRowNone},
-    {ToolName::Racket, toolRowNone},
-    {ToolName::Knife, toolRowNone},
-    {ToolName::Syringe, toolRowNone},
-});
+const ToolTable<ScratchPrep> scratchRows(
+    "ItemSelectableBtn getScratch",
+    {
+        {ToolName::EyebrowPencil, restoreScaled(0.25f, 0.125f)},
+        {ToolName::EyesPencilLine, restoreScaled(0.25f, 0.125f)},
+        {ToolName::Lipstick, restoreScaled(0.2f, 0.1f)},
+        {ToolName::Mascara, restoreScaled(0.35f, 0.175f)},
+        {ToolName::Pencil, [](ToolAction& ta, float) { ta.turnOnScratchCardRestore(0.5f, 0.3f); }},
+        {ToolName::Skin,
+         [](ToolAction&, float) {
+             if (levelNameNow() != "Mermaid") return;
+             LevelManager* lm = LevelManager::instance.get();
+             SceneObject* ch = lm ? lm->character.get() : nullptr;
+             auto* part = ch ? ch->getComponent<CharacterBodyPart>() : nullptr;
+             SceneObject* hair =
+                 part && part->hair && part->hair->childCount() > 0 ? part->hair->child(0) : nullptr;
+             SceneObject* face =
+                 part && part->face && part->face->childCount() > 2 ? part->face->child(2) : nullptr;
+             auto* hv = hair ? hair->getComponent<SpriteView>() : nullptr;
+             auto* fv = face ? face->getComponent<SpriteView>() : nullptr;
+             if (hv && fv)
+                 hv->sortingOrder = fv->sortingOrder + 1;
+             else
+                 Log::error(
+                     "content: Mermaid: hair[0] or face[2] has no sprite renderer for the skin drawing");
+         }},
+        {ToolName::Applicator,
+         [](ToolAction& ta, float) {
+             ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
+             ta.turnOnScratchCardErase(0.5f);
+             countHierarchy(ta);
+         }},
+        {ToolName::Brush2, [](ToolAction& ta, float) { ta.turnOnScratchCardErase(0.7f); }},
+        {ToolName::ShampooComb, sweepSetup},
+        {ToolName::BrushTeeth, sweepSetup},
+        {ToolName::Mirror, sweepSetup},
+        {ToolName::Shampoo, sweepSetup},
+        {ToolName::ShavingCream, sweepSetup},
+        {ToolName::Shave, sweepSetup},
+        {ToolName::BeautyCleaningWater,
+         [](ToolAction& ta, float) {
+             sweepSetup(ta, 1);
+             int n = 0;
+             if (SceneObject* t = ta.currentTarget.get())
+                 for (const auto& c : t->children())
+                     if (auto* v = c->getComponent<SpriteView>(); v && !v->hasSprite()) ++n;
+             ta.allPointCount = n;
+         }},
+        {ToolName::Concealer,
+         [](ToolAction& ta, float) {
+             sweepSetup(ta, 1);
+             startLoop(ta);
+         }},
+        {ToolName::Dryer,
+         [](ToolAction& ta, float) {
+             sweepSetup(ta, 1);
+             startLoop(ta);
+             playClip("Sound/Tool/Dryer/On", 0);
+             playClip("Sound/Tool/Dryer/Action", 1);
+         }},
+        {ToolName::Shower,
+         [](ToolAction& ta, float) {
+             targetSetup(ta);
+             countHierarchy(ta);
+             startLoop(ta);
+             playClip("Sound/Tool/Shower", 1);
+         }},
+        {ToolName::Scissors,
+         [](ToolAction& ta, float) {
+             startLoop(ta);
+             playClip("Sound/Tool/Scissors", 2);
+         }},
+        {ToolName::Scissors2,
+         [](ToolAction& ta, float) {
+             ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
+             ta.countPoint = 0;
+             startLoop(ta);
+             playClip("Sound/Tool/Scissors", 2);
+         }},
+        {ToolName::Scissors3,
+         [](ToolAction& ta, float) {
+             ta.currentTarget = Ref<SceneObject>(SelectionPanel::firstTarget("ItemSelectableBtn.getScratch"));
+             ta.countPoint = 0;
+             startLoop(ta);
+             playClip("Sound/Tool/Scissors", 2);
+         }},
+        {ToolName::Syringe2,
+         [](ToolAction&, float) {
+             LevelManager* lm = LevelManager::instance.get();
+             SceneObject* ch = lm ? lm->character.get() : nullptr;
+             auto* part = ch ? ch->getComponent<CharacterBodyPart>() : nullptr;
+             if (part && part->face && part->face->childCount() > 1)
+                 if (auto* v = part->face->child(1)->getComponent<SpriteView>()) v->setVisible(true);
+         }},
+        {ToolName::Blusher, nothing},
+        {ToolName::Mask, nothing},
+        // Every other kind: "case missing".
+        {ToolName::AcneRemoval, toolRowNone},
+        {ToolName::Eyes, toolRowNone},
+        {ToolName::EyesDrop, toolRowNone},
+        {ToolName::Ear, toolRowNone},
+        {ToolName::Hair, toolRowNone},
+        {ToolName::HairWarmer, toolRowNone},
+        {ToolName::Lips, toolRowNone},
+        {ToolName::Nose, toolRowNone},
+        {ToolName::SkinBrush, toolRowNone},
+        {ToolName::Toothpaste, toolRowNone},
+        {ToolName::Tweezers, toolRowNone},
+        {ToolName::WaterMagic, toolRowNone},
+        {ToolName::Needle, toolRowNone},
+        {ToolName::AmuletPaper, toolRowNone},
+        {ToolName::JossStick, toolRowNone},
+        {ToolName::Hat, toolRowNone},
+        {ToolName::Brooch, toolRowNone},
+        {ToolName::Brush3, toolRowNone},
+        {ToolName::Hook, toolRowNone},
+        {ToolName::Racket, toolRowNone},
+        {ToolName::Knife, toolRowNone},
+        {ToolName::Syringe, toolRowNone},
+    });
 
 } // namespace
 
@@ -225,9 +230,9 @@ void ItemSelectableBtn::describe(nlohmann::json& out) const {
                    {"isBlank", isBlank},
                    {"isSelected", isSelected},
                    {"sprite", itemImage && itemImage->sprite ? nlohmann::json(itemImage->sprite->name)
-                                                              : nlohmann::json()},
-                   {"frame", borderImg && borderImg->sprite ? nlohmann::json(borderImg->sprite->name)
                                                              : nlohmann::json()},
+                   {"frame", borderImg && borderImg->sprite ? nlohmann::json(borderImg->sprite->name)
+                                                            : nlohmann::json()},
                    {"glow", glowImg && glowImg->enabled()}};
 }
 
@@ -308,7 +313,8 @@ void ItemSelectableBtn::onBtn() {
             int stage, step;
             std::string placement;
         };
-        Asked asked{Ref<ItemSelectableBtn>(this), Ref<LevelManager>(lm), opening, lm->stage, lm->step, placement};
+        Asked asked{
+            Ref<ItemSelectableBtn>(this), Ref<LevelManager>(lm), opening, lm->stage, lm->step, placement};
         auto onReward = [asked](bool success) {
             ItemSelectableBtn* b = asked.button.get();
             LevelManager* l = asked.level.get();
@@ -338,7 +344,8 @@ void ItemSelectableBtn::onBtn() {
         changeBySelectionType();
         recordChoice();
     }
-    if (SceneObject* first = SelectionPanel::firstTarget("ItemSelectableBtn.onBtn"); first && lm->toolProgress)
+    if (SceneObject* first = SelectionPanel::firstTarget("ItemSelectableBtn.onBtn");
+        first && lm->toolProgress)
         lm->toolProgress->setMaxToolProgress(float(first->childCount()));
     panel->playOnClick();
 }
@@ -423,7 +430,8 @@ void ItemSelectableBtn::changeBySelectionType() {
         break;
     }
     SceneObject* first = lm && !lm->listTarget.empty() ? lm->listTarget[0].get() : nullptr;
-    if (auto* v = first ? first->getComponent<SpriteView>() : nullptr; v && v->hasSprite()) v->setVisible(false);
+    if (auto* v = first ? first->getComponent<SpriteView>() : nullptr; v && v->hasSprite())
+        v->setVisible(false);
 }
 
 void ItemSelectableBtn::changeToolImg() {
@@ -445,8 +453,8 @@ void ItemSelectableBtn::changeTargetImg(bool isScratch) {
     SceneObject* target = SelectionPanel::firstTarget("ItemSelectableBtn.changeTargetImg");
     if (!target) return;
     if (!itemTemplate) {
-        Log::error("content: SelectableItems/" + levelNameNow() + "/" + itemType + "/Prefabs has no item object " +
-                   std::to_string(id) + "; the target stays as it is");
+        Log::error("content: SelectableItems/" + levelNameNow() + "/" + itemType +
+                   "/Prefabs has no item object " + std::to_string(id) + "; the target stays as it is");
         return;
     }
     SceneObject* copy = engine().instantiate(*itemTemplate, target->parent());

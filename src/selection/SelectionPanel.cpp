@@ -72,24 +72,34 @@ SceneObject* SelectionPanel::firstTarget(const char* what) {
     SceneObject* t = lm && !lm->listTarget.empty() ? lm->listTarget[0].get() : nullptr;
     if (!t) {
         const Step* s = lm ? lm->currentStep() : nullptr;
-        Log::error(std::string("content: ") + what + ": the step " + (lm ? std::to_string(lm->stage) + "_" +
-                   std::to_string(lm->step) : std::string("?")) + " of level \"" + levelNameNow() +
-                   "\" has no target" + (s && !s->listTargetsName.empty() ? " (\"" + s->listTargetsName[0] +
-                   "\" not found)" : std::string(" (listTargetsName is empty)")));
+        Log::error(std::string("content: ") + what + ": the step " +
+                   (lm ? std::to_string(lm->stage) + "_" + std::to_string(lm->step) : std::string("?")) +
+                   " of level \"" + levelNameNow() + "\" has no target" +
+                   (s && !s->listTargetsName.empty() ? " (\"" + s->listTargetsName[0] + "\" not found)"
+                                                     : std::string(" (listTargetsName is empty)")));
     }
     return t;
 }
 
 void SelectionPanel::describe(nlohmann::json& out) const {
-    nlohmann::json buttons = nlohmann::json::array();
+    // The row as it sits: each button's id, badge and frame, left to right.
+    nlohmann::json buttons = nlohmann::json::array(), items = nlohmann::json::array();
     if (content)
         for (const auto& c : content->children()) {
             if (c->isDestroyPending()) continue;
-            if (auto* b = c->getComponent<ItemSelectableBtn>()) buttons.push_back(b->id);
+            auto* b = c->getComponent<ItemSelectableBtn>();
+            if (!b) continue;
+            buttons.push_back(b->id);
+            items.push_back({b->id, b->ads_Img && b->ads_Img->activeSelf() ? "ad" : "",
+                             b->borderImg && b->borderImg->sprite ? b->borderImg->sprite->name : ""});
         }
-    out["panel"] = {{"open", isOpen()},           {"toolName", toolName},
-                    {"order", buttons},            {"listIndexUnlocked", listIndexUnlocked},
-                    {"indexLastSelection", indexLastSelection}, {"isSelectingBlank", isSelectingBlank}};
+    out["panel"] = {{"open", isOpen()},
+                    {"toolName", toolName},
+                    {"order", buttons},
+                    {"items", items},
+                    {"listIndexUnlocked", listIndexUnlocked},
+                    {"indexLastSelection", indexLastSelection},
+                    {"isSelectingBlank", isSelectingBlank}};
 }
 
 void SelectionPanel::clearPanel() {
@@ -130,15 +140,16 @@ void SelectionPanel::createPanel(const std::string& name) {
     const size_t count = arraySprite.size();
     if (arrayIcons.size() < count)
         Log::error("content: " + base + "/Icons has " + std::to_string(arrayIcons.size()) + " icons for " +
-                   std::to_string(count) + " sprites in " + base + "/Sprite; items without an icon are blank");
+                   std::to_string(count) + " sprites in " + base +
+                   "/Sprite; items without an icon are blank");
     const Step* step = lm->currentStep();
     const bool draw = step && step->selectionType == Step::SelectionType::Draw;
     std::vector<TemplatePtr> objects;
     if (draw) {
         objects = res.allTemplates(base + "/Prefabs");
         if (objects.size() < count)
-            Log::error("content: " + base + "/Prefabs has " + std::to_string(objects.size()) + " objects for " +
-                       std::to_string(count) + " sprites in " + base + "/Sprite");
+            Log::error("content: " + base + "/Prefabs has " + std::to_string(objects.size()) +
+                       " objects for " + std::to_string(count) + " sprites in " + base + "/Sprite");
     }
     if (content) content->setRectSize({kSlot * float(count), 0});
     Log::debug("Creating " + std::to_string(count) + " buttons.......................");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
 

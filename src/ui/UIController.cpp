@@ -7,11 +7,13 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TextFormat.h"
+#include "selection/SelectionPanel.h"
 
 namespace mk {
 
 // Starts after LevelManager.
-MK_COMPONENT(UIController, .order(ExecutionOrder::UIController));
+MK_COMPONENT(UIController,
+             .order(ExecutionOrder::UIController).field("selectionPanel", &UIController::selectionPanel));
 
 SingleInstance<UIController> UIController::instance;
 
@@ -56,6 +58,16 @@ void UIController::updateToolProgressUI(float value) {
     CallJournal::add("UIController.updateToolProgressUI " + TextFormat::floatText(value));
     const Step* s = LevelManager::instance ? LevelManager::instance->currentStep() : nullptr;
     if (s && s->progressBarType != Step::ProgressBar::None) progressValue = value;
+}
+
+void UIController::openSelectionPanel(const std::string& toolName) {
+    SelectionPanel* p = selectionPanel ? selectionPanel.get() : SelectionPanel::instance.get();
+    if (p) p->createPanel(toolName);
+}
+
+void UIController::closeSelectionPanel() {
+    SelectionPanel* p = selectionPanel ? selectionPanel.get() : SelectionPanel::instance.get();
+    if (p) p->offPanel();
 }
 
 } // namespace mk

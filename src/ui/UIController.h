@@ -2,10 +2,14 @@
 // The game screen's HUD. Placeholder until the HUD is built: its start step asks the level to re-show
 // a finished level, as the HUD's does; the progress bar keeps its maximum and value (not drawn yet);
 // its other operations are recorded only.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/SingleInstance.h"
 
 namespace mk {
+
+class SelectionPanel;
 
 class UIController : public Component {
   public:
@@ -14,6 +18,8 @@ class UIController : public Component {
     // The progress bar's maximum and value as last set.
     float progressMax = 0;
     float progressValue = 0;
+    // The item panel. Authored; without it the scene's panel (SelectionPanel::instance) serves.
+    Ref<SelectionPanel> selectionPanel;
     void awake() override;
     void start() override;
     void onDestroy() override;
@@ -24,6 +30,9 @@ class UIController : public Component {
     void endGameUI();
     void setToolProgressMaxValue(float maxValue);
     void updateToolProgressUI(float value);
+    // The item panel for an item step (createPanel) and its closing for other steps (offPanel).
+    void openSelectionPanel(const std::string& toolName);
+    void closeSelectionPanel();
 };
 
 } // namespace mk

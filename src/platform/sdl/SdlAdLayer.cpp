@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/services/SimulatedAd.h"
 #include "platform/sdl/SdlTextures.h"
+#include "platform/services/SimulatedAd.h"
 
 namespace mk {
 namespace {
@@ -52,9 +52,10 @@ void SdlAdLayer::draw(SDL_Renderer* r, SdlTextures& textures, int width, int hei
     SDL_Rect panel{width / 10, height / 4, width - width / 5, height / 2};
     fill(r, panel, {62, 44, 110, 255});
     fill(r, {panel.x, panel.y, panel.w, unit / 3}, {236, 112, 170, 255});
-    label(r, textures, kindTitle(ad.kind), unit * 2, width / 2, panel.y + unit * 3, {255, 255, 255, 255});
+    label(r, textures, kindTitle(ad.kind), unit * 3 / 2, width / 2, panel.y + unit * 3, {255, 255, 255, 255});
     int left = int(std::ceil(ad.secondsLeft - 1e-9));
-    label(r, textures, std::to_string(std::max(0, left)), unit * 5, width / 2, height / 2, {255, 230, 120, 255});
+    label(r, textures, std::to_string(std::max(0, left)), unit * 5, width / 2, height / 2,
+          {255, 230, 120, 255});
     std::string note = ad.closable ? (ad.kind == "rewarded" ? "Reward earned: close the ad" : "Close the ad")
                                    : (ad.kind == "rewarded" ? "Reward in " + std::to_string(left) + " s"
                                                             : "Ad ends in " + std::to_string(left) + " s");
@@ -65,8 +66,9 @@ void SdlAdLayer::draw(SDL_Renderer* r, SdlTextures& textures, int width, int hei
     fill(r, bar, {90, 80, 120, 255});
     double done = ad.seconds > 0 ? std::clamp(1.0 - ad.secondsLeft / ad.seconds, 0.0, 1.0) : 1.0;
     fill(r, {bar.x, bar.y, int(std::lround(bar.w * done)), bar.h}, {236, 112, 170, 255});
-    if (!ad.unit.empty()) label(r, textures, ad.unit, std::max(8, unit * 2 / 3), width / 2, height - unit * 2,
-                                {150, 140, 180, 255});
+    if (!ad.unit.empty())
+        label(r, textures, ad.unit, std::max(8, unit * 2 / 3), width / 2, height - unit * 2,
+              {150, 140, 180, 255});
 
     // Close button: dimmed until the ad's time has run out.
     SDL_Rect b = closeButton(width, height);

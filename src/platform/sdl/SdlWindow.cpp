@@ -169,7 +169,8 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                             if (adShowing)
                                 adPress(float(ev.button.x), float(ev.button.y));
                             else
-                                ptr.push(PointerInput::Action::Down, {float(ev.button.x), float(ev.button.y)});
+                                ptr.push(PointerInput::Action::Down,
+                                         {float(ev.button.x), float(ev.button.y)});
                         }
                         break;
                     case SDL_MOUSEMOTION:
