@@ -10,6 +10,7 @@
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlStorePage.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/OutsideEvents.h"
 #include "platform/storage/Log.h"
@@ -113,6 +114,7 @@ int runWindow(const LaunchOptions& o) {
     w.dataDir = dataDir.string();
     w.screenshotAfter = o.screenshotAfter;
     w.screenshotPath = o.screenshotPath;
+    SdlStorePage::install();
     engine.loadScene(GameScenes::firstScene());
     return SdlWindow::run(engine, w);
 }

@@ -1,9 +1,11 @@
 #include "scenes/ServiceLinks.h"
 
 #include "level/GameManager.h"
+#include "level/RemoteValues.h"
 #include "platform/engine/AppInfo.h"
 #include "platform/services/GameAds.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"
 #include "sdk/session/ServerLogger.h"
@@ -21,6 +23,8 @@ void ServiceLinks::install() {
         return {-1, ""};
     };
     GameAds::connect([]() -> GameAds* { return Tarvik::AdsController::instance.get(); });
+    RemoteValues::levelOrder = [] { return Tarvik::RemoteConfig::CONFIG()->levelOrder; };
+    RemoteValues::appVersionString = [] { return Tarvik::RemoteConfig::CONFIG()->appVersionString; };
 }
 
 } // namespace mk
