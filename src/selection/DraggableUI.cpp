@@ -9,7 +9,8 @@
 
 namespace mk {
 
-MK_COMPONENT(DraggableUI, .field("dampSpeed", &DraggableUI::dampSpeed).field("snapRange", &DraggableUI::snapRange));
+MK_COMPONENT(DraggableUI,
+             .field("dampSpeed", &DraggableUI::dampSpeed).field("snapRange", &DraggableUI::snapRange));
 
 namespace {
 // Critically damped follow (the usual smooth damp), one axis, no speed limit.
