@@ -247,6 +247,8 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
              EXPECT_TRUE(t.meshShown("HairFx_1_0"));
          })},
         // Zones and drops: each zone counts once, each drop with its children; the drops fall and go.
+        // Played, the step calls no body-part effect; entered finished, it runs the shower effect. On
+        // this character both leave the same look (water on the zones, the drops gone).
         {"Shower", "1_3", 2.2,
          [](SweepingTools& t) {
              t.sweep(t.at({"HairFx_0", "HairFx_0_0", "HairFx_0_1", "HairFx_1", "HairFx_1_0"}));
@@ -613,6 +615,42 @@ TEST_F(SweepingTools, PressAfterTheStepsTargetsAreClearedTakesNothing) {
     EXPECT_FALSE(action().currentTarget);
     action().onDrag(eventAt(tool()->position()));
     EXPECT_EQ(action().lastStep, 1);
+}
+
+// The scans take the first target in range (one gesture never starts on two), a marker is only taken
+// for a target in the list, and a cut asked for a point that is not there does nothing.
+TEST_F(SweepingTools, ScansTakeTheFirstTargetInRangeAndMarkersStayConsistent) {
+    open(level, "3_6");
+    SceneObject* brow = object("EyeBrow_1");
+    SceneObject* lash = object("EyeLash_2");
+    ASSERT_LT((brow->position() - lash->position()).length(), action().snapRange);
+    for (auto [first, second] : {std::pair{brow, lash}, std::pair{lash, brow}}) {
+        lm().listTarget = {Ref<SceneObject>(first), Ref<SceneObject>(second)};
+        action().currentTarget.reset();
+        tool()->setPosition(brow->position());
+        action().ToolDrawMove("Sound/SkinBrush", "DrawAlpha", 0.1f, eventAt(brow->position()));
+        EXPECT_EQ(action().currentTarget.get(), first);
+    }
+    // A current target outside the list: the markers stay as they are.
+    lm().listTarget = {Ref<SceneObject>(brow)};
+    ASSERT_EQ(lm().listAim.size(), 1u);
+    Ref<SceneObject> aim = lm().listAim[0];
+    action().currentTarget = Ref<SceneObject>(lash);
+    action().removeAndTurnOffTargetMark();
+    ASSERT_EQ(lm().listAim.size(), 1u);
+    EXPECT_TRUE(aim && aim->activeSelf());
+    action().currentTarget = Ref<SceneObject>(brow);
+    action().removeAndTurnOffTargetMark();
+    EXPECT_TRUE(lm().listAim.empty());
+    // A cut past the last point of the target.
+    action().currentTarget = Ref<SceneObject>(object("Fringe_0"));
+    action().MovingPath = {Vec3{}, Vec3{}, Vec3{}};
+    action().HairDrop(5);
+    action().HairDrop(-1);
+    action().HairDrop(2);
+    wait(0.6);
+    EXPECT_TRUE(shown("Fringe_0_1"));
+    EXPECT_FALSE(shown("Fringe_0_2"));
 }
 
 // ---- replay rows ----

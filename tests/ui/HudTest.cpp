@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
+#include "ui/Line.h"
 #include "ui/SelfDestroy.h"
+#include "ui/StepNode.h"
 #include "ui/UIController.h"
 
 namespace mk {
@@ -56,6 +58,26 @@ TEST(Hud, ControlsAndSelfDestroy) {
     SceneObject* overlay = engine.createObject("OverlayCanvas");
     ui->mainCanvas = Ref<SceneObject>(main);
     ui->OverlayCanvas = Ref<SceneObject>(overlay);
+    // A saved step past the line's nodes (or before them) is skipped, not indexed.
+    auto* line = engine.createObject("Line")->addComponent<Line>();
+    ui->line = Ref<Line>(line);
+    std::vector<StepNode*> nodes;
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* n = engine.createObject("Node" + std::to_string(i), &line->owner());
+        engine.createObject("Icon", n);
+        nodes.push_back(n->addComponent<StepNode>());
+        line->listStepNode.emplace_back(nodes.back());
+    }
+    for (int step : {0, 7, -3}) {
+        lm->step = step;
+        ui->nextStep();
+    }
+    EXPECT_FALSE(nodes[0]->isCompleted);
+    EXPECT_FALSE(nodes[1]->isCompleted);
+    lm->step = 2;
+    ui->nextStep();
+    EXPECT_TRUE(nodes[0]->isCompleted);
+    EXPECT_FALSE(nodes[1]->isCompleted);
     // Hide, then show again.
     ui->offUI();
     EXPECT_FALSE(main->activeSelf());

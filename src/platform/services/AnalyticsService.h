@@ -9,8 +9,8 @@
 //     values are taken as their JSON text), on top of the built-in values below; fetch-and-activate
 //     completes on the main thread "remoteConfig.fetchDelay" seconds of real time later (default
 //     0.5) and fails when "remoteConfig.fetchFails" is true (default false; nothing new is active).
-// Built-in remote values: "levelOrder" names the levels that ship, in gallery order. No level ships
-// yet, so it is empty and not served unless the settings give one.
+// Built-in remote values: "levelOrder" names the levels that ship, in gallery order (the settings'
+// "remoteConfig.values" may give another).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,7 +30,7 @@ class AnalyticsService {
     };
 
     static const char* statusName(DependencyStatus status);
-    static constexpr const char* kShippedLevelOrder = "";
+    static constexpr const char* kShippedLevelOrder = "Mermaid,TheNun,Mummy,TheWitch,SnowWhite,SoldierZombie";
     static constexpr const char* kLoginEvent = "login";
 
     // Starts the dependency check on a worker thread; `done` runs on that thread. When the engine runs
