@@ -18,6 +18,7 @@
 #include "platform/services/SimulatedAd.h"
 #include "platform/storage/Log.h"
 #include "platform/views/AudioBackend.h"
+#include "platform/views/ScrollView.h"
 
 namespace mk {
 namespace {
@@ -182,6 +183,18 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
                             ptr.push(PointerInput::Action::Up, {float(ev.button.x), float(ev.button.y)});
                         break;
+                    case SDL_MOUSEWHEEL: {
+                        // The wheel scrolls the list under the mouse.
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        bool isUi = false;
+                        SceneObject* hit = ptr.hitTest({float(mx), float(my)}, isUi);
+                        ScrollView* list = hit ? hit->getComponentInParent<ScrollView>() : nullptr;
+                        float notches = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : float(ev.wheel.y);
+                        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                        if (list && isUi) Engine::guard("mouse wheel", [&] { list->scrollWheel(notches); });
+                        break;
+                    }
                     case SDL_FINGERDOWN:
                         if (adShowing) {
                             adPress(ev.tfinger.x * float(w), ev.tfinger.y * float(h));
