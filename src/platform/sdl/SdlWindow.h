@@ -1,9 +1,10 @@
 #pragma once
 // The game window: a resizable window whose size is the engine's screen, frames paced at 60 Hz (vsync
 // where the display offers it) with the real time that passed, the mouse (or a touch screen's first
-// finger) as the engine's pointer, Esc to leave, F12 for a screenshot in the data folder, focus and
-// minimising passed on as application focus and pause. Frames are drawn by SdlFrame, the same
-// drawing the driver's screenshots use.
+// finger) as the engine's pointer, the mouse wheel on scroll lists, Esc to leave, F12 for a
+// screenshot in the data folder, focus and minimising passed on as application focus and pause. A
+// game's request to end (Engine::requestQuit) closes the window after that frame. Frames are drawn by
+// SdlFrame, the same drawing the driver's screenshots use.
 #include <functional>
 #include <string>
 

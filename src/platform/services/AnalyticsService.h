@@ -9,8 +9,9 @@
 //     values are taken as their JSON text), on top of the built-in values below; fetch-and-activate
 //     completes on the main thread "remoteConfig.fetchDelay" seconds of real time later (default
 //     0.5) and fails when "remoteConfig.fetchFails" is true (default false; nothing new is active).
-// Built-in remote values: "levelOrder" names the levels that ship, in gallery order (the settings'
-// "remoteConfig.values" may give another).
+// Built-in remote values: none ("levelOrder" is served only when the settings' "remoteConfig.values"
+// give one; without it the menu lists the shipped levels in the order of its own asset,
+// assets/Data/LevelOrder.txt).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,7 +31,7 @@ class AnalyticsService {
     };
 
     static const char* statusName(DependencyStatus status);
-    static constexpr const char* kShippedLevelOrder = "Mermaid,TheNun,Mummy,TheWitch,SnowWhite,SoldierZombie";
+    static constexpr const char* kShippedLevelOrder = "";
     static constexpr const char* kLoginEvent = "login";
 
     // Starts the dependency check on a worker thread; `done` runs on that thread. When the engine runs
