@@ -61,8 +61,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+} // namespace
+
 // Common launch: folders, log, resources, screen.
-bool prepare(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
+bool prepareLaunch(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
     dataDir = o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -92,12 +94,10 @@ bool prepare(const LaunchOptions& o, Engine& engine, fs::path& dataDir) {
     return true;
 }
 
-} // namespace
-
 int runDriver(const LaunchOptions& o, std::istream& in, std::ostream& out) {
     Engine engine;
     fs::path dataDir;
-    if (!prepare(o, engine, dataDir)) return 2;
+    if (!prepareLaunch(o, engine, dataDir)) return 2;
     SdlFrame::installDriverHooks(engine);
     Driver driver(engine, GameScenes::firstScene());
     driver.run(in, out);
@@ -110,7 +110,7 @@ int runDriver(const LaunchOptions& o, std::istream& in, std::ostream& out) {
 int runWindow(const LaunchOptions& o) {
     Engine engine;
     fs::path dataDir;
-    if (!prepare(o, engine, dataDir)) return 2;
+    if (!prepareLaunch(o, engine, dataDir)) return 2;
     WindowOptions w;
     w.width = engine.screenWidth();
     w.height = engine.screenHeight();
@@ -180,7 +180,7 @@ int runPortrait(const LaunchOptions& o, const std::string& level, const std::str
     if (p.size.empty()) p.size = "540x960";
     Engine engine;
     fs::path dataDir;
-    if (!prepare(p, engine, dataDir)) return 2;
+    if (!prepareLaunch(p, engine, dataDir)) return 2;
     SdlFrame::installDriverHooks(engine);
     Driver driver(engine, GameScenes::firstScene());
     const fs::path catalogue = engine.resources().root() / "Data" / "CharaterDataHolder.json";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -15,6 +16,11 @@ struct LaunchOptions {
     double screenshotAfter = -1;
     std::string screenshotPath;
 };
+
+class Engine;
+// Common launch: the data folder (with the log and the outside events), the screen size, the seed, the
+// resources, the preferences and settings, the game's scenes. False (said on standard error) on a fault.
+bool prepareLaunch(const LaunchOptions& opts, Engine& engine, std::filesystem::path& dataDir);
 
 int runDriver(const LaunchOptions& opts, std::istream& in, std::ostream& out);
 int runWindow(const LaunchOptions& opts);

@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/Launch.h"
 #include "app/ScenarioCheck.h"
@@ -49,11 +50,22 @@ int main(int argc, char** argv) {
     auto* content =
         app.add_subcommand("check-content", "check the levels and their assets; exit 1 on any fault");
     content->add_option("--assets", contentAssets, "the asset folder");
+    mk::AutoplayOptions autoOpts;
+    auto* autoplay = app.add_subcommand(
+        "autoplay", "play levels to their end through pointer input; exit 1 when one sticks");
+    autoplay->add_option("--assets", autoOpts.launch.assets, "the asset folder");
+    autoplay->add_option("--data-dir", autoOpts.launch.dataDir,
+                         "a new or empty data folder (default: a temporary one)");
+    autoplay->add_option("--level", autoOpts.levels,
+                         "a level to play (repeatable; default: all, in the gallery's order)");
+    autoplay->add_option("--screenshots", autoOpts.screenshots, "a folder for one picture per finished step");
+    autoplay->add_option("--seed", autoOpts.launch.seed, "random seed");
     app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
 
     if (*portrait) return mk::runPortrait(opts, portraitLevel, portraitLook, portraitOut);
     if (*content) return mk::runCheckContent(contentAssets, std::cout, std::cerr);
+    if (*autoplay) return mk::runAutoplay(autoOpts, std::cout, std::cerr);
     if (*check) return mk::scenarioCheck(expected, actual, std::cerr);
     if (*drive) return mk::runDriver(opts, std::cin, std::cout);
     if (shotAfter.size() == 2) {

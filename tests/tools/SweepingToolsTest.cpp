@@ -739,3 +739,53 @@ TEST_F(SweepReplay, DryerOnSquidGameDollAlsoHidesTheFirstStrand) {
 
 } // namespace
 } // namespace mk
+
+namespace mk {
+namespace {
+
+// The target actions of the fifth stage: each gesture brings the tool onto one target, which starts
+// the kind's chain; a step of two targets takes a second gesture once the first chain is over.
+TEST_F(SweepingTools, TargetActionsFinishThroughDragsAndReplayTheSame) {
+    auto each = [](std::vector<const char*> names, double gap) {
+        return [names, gap](SweepingTools& t) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (i) t.wait(gap);
+                t.sweep(t.at({names[i]}), 1);
+            }
+        };
+    };
+    const std::vector<Kind> kinds = {
+        {"Brush3",
+         "5_1",
+         2.2,
+         each({"Bug_0", "Bug_1"}, 1.6),
+         2,
+         0.5,
+         "5_2",
+         LOOK({
+             EXPECT_FLOAT_EQ(t.object("Bug_0")->getComponent<SpriteView>()->alpha(), 0);
+             EXPECT_FLOAT_EQ(t.object("Bug_1")->getComponent<SpriteView>()->alpha(), 0);
+         }),
+         {"Bug_"}},
+        {"Tweezers", "5_2", 2.2, each({"Pick_0"}, 0), 1, 1.2, "5_3",
+         LOOK({ EXPECT_EQ(t.object("Pick_0"), nullptr); })},
+        {"Hook", "5_3", 2.2, each({"Pick_1"}, 0), 1, 1.2, "5_4",
+         LOOK({ EXPECT_EQ(t.object("Pick_1"), nullptr); })},
+        {"Racket", "5_4", 2.2, each({"Pick_2"}, 0), 1, 1.2, "5_5",
+         LOOK({ EXPECT_EQ(t.object("Pick_2"), nullptr); })},
+        {"Knife", "5_5", 2.2, each({"CutLeft", "CutRight"}, 3.0), 2, 1.2, "5_6", LOOK({
+             EXPECT_EQ(t.object("CutLeft"), nullptr);
+             EXPECT_EQ(t.object("CutRight"), nullptr);
+             SceneObject* mark = t.object("CutLeft_Mark");
+             ASSERT_TRUE(mark);
+             EXPECT_EQ(mark->parent()->name(), "FaceBlood");
+             EXPECT_TRUE(t.shown("CutLeft_Mark"));
+         })},
+        {"JossStick", "5_6", 2.2, each({"Incense"}, 0), 0, 0.5, "5_7", [](SweepingTools&) {}},
+    };
+    for (const Kind& k : kinds)
+        playKind(k);
+}
+
+} // namespace
+} // namespace mk
