@@ -5,6 +5,7 @@
 // same step is entered as already finished and the character must look the same as after playing it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -818,6 +819,83 @@ TEST_F(SweepingTools, TargetActionsFinishThroughDragsAndReplayTheSame) {
     };
     for (const Kind& k : kinds)
         playKind(k);
+}
+
+} // namespace
+} // namespace mk
+
+namespace mk {
+namespace {
+
+bool sameTurn(Quat a, Quat b) {
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.999f;
+}
+
+// A picking tool that still holds something takes nothing more and gives its box back.
+TEST_F(SweepingTools, PickingToolsHoldingAChildTakeNothingAndStayUsable) {
+    const std::vector<std::pair<const char*, const char*>> kinds = {
+        {"5_2", "Pick_0"}, {"5_3", "Pick_1"}, {"5_4", "Pick_2"}};
+    for (const auto& [progress, target] : kinds) {
+        SCOPED_TRACE(progress);
+        open("Sweep", progress);
+        engine.createObject("Held", tool());
+        const int before = action().lastStep;
+        sweep(at({target}), 1);
+        wait(2.5);
+        EXPECT_EQ(action().lastStep, before);
+        EXPECT_TRUE(object(target));
+        ASSERT_TRUE(action().box);
+        EXPECT_TRUE(action().box->boxEnabled);
+        EXPECT_FALSE(action().currentTarget);
+    }
+}
+
+// Knife turns by the target's name; the first of two cuts leaves the step running.
+TEST_F(SweepingTools, KnifeTurnsByTargetNameAndEndsTheStepOnTheLastCut) {
+    open("Sweep", "5_5");
+    const int before = action().lastStep;
+    // Whether the tool holds a turn for a while during the next frames.
+    auto holds = [this](Vec3 euler) {
+        int seen = 0;
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            if (sameTurn(tool()->localRotation(), Quat::euler(euler))) ++seen;
+        }
+        return seen >= 3;
+    };
+    sweep(at({"CutLeft"}), 1);
+    EXPECT_TRUE(holds({0, 180, 60}));
+    EXPECT_TRUE(sameTurn(tool()->localRotation(), Quat::euler({0, 180, 0})));
+    wait(2.0);
+    EXPECT_EQ(object("CutLeft"), nullptr);
+    EXPECT_EQ(action().lastStep, before) << "one cut of two";
+    sweep(at({"CutRight"}), 1);
+    EXPECT_TRUE(holds({0, 0, -60}));
+    EXPECT_TRUE(sameTurn(tool()->localRotation(), Quat::euler({0, 0, 0})));
+    wait(3.0);
+    EXPECT_EQ(action().lastStep, before + 1);
+}
+
+// Chains that outlive their scene end quietly: the level is left while the shot is fading.
+TEST_F(SweepingTools, TargetChainsEndQuietlyWhenTheSceneIsLeft) {
+    for (const char* progress : {"5_8", "5_5", "5_13"}) {
+        SCOPED_TRACE(progress);
+        open("Sweep", progress);
+        const char* target = std::string(progress) == "5_8"   ? "Shot_0"
+                             : std::string(progress) == "5_5" ? "CutLeft"
+                                                              : "Cup";
+        sweep(at({target}), 1);
+        wait(0.5);
+        cmd({{"cmd", "load"}, {"scene", "MenuScene"}});
+        wait(10);
+        EXPECT_EQ(ToolAction::instance.get(), nullptr);
+    }
+    // Brooch's callback with no target left does nothing.
+    open("Sweep", "5_7");
+    TrackEntry none;
+    action().currentTarget.reset();
+    action().BugTouch(none);
+    EXPECT_TRUE(shown("Bug_2"));
 }
 
 } // namespace
