@@ -70,8 +70,14 @@ struct Quat {
     Quat inverse() const { return {-x, -y, -z, w}; }
     Quat normalized() const;
     static Quat axisAngle(Vec3 axis, float degrees);
-    // Euler degrees, rotation z, then x, then y.
-    static Quat euler(Vec3 degrees);
+    // Euler degrees, rotation z, then x, then y. Inline for the common turn about z alone.
+    static Quat euler(Vec3 degrees) {
+        if (degrees.x != 0 || degrees.y != 0) return eulerXyz(degrees);
+        if (degrees.z == 0) return {};
+        float h = degrees.z * (kDeg2Rad * 0.5f);
+        return {0, 0, std::sin(h), std::cos(h)};
+    }
+    static Quat eulerXyz(Vec3 degrees);
     // Euler degrees in [0, 360), the inverse of euler().
     Vec3 toEuler() const;
     static Quat slerp(Quat a, Quat b, float t);

@@ -24,16 +24,19 @@ std::string SceneObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return; // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (auto& c : children_)
+        c->refreshActive();
 }
 
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    refreshActive();
     if (auto* e = Engine::currentOrNull()) e->activationChanged(this, was);
 }
 
@@ -174,6 +177,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     } else {
         e.sceneRoots_.push_back(std::move(self));
     }
+    refreshActive();
     if (keepWorldPosition) {
         setPosition(wp);
         setRotation(wr);

@@ -31,7 +31,7 @@ class SceneObject : public Object {
 
     // Activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; } // kept up to date by the tree
     void setActive(bool on);
     bool isDestroyPending() const { return destroyPending_; }
     bool isPersistent() const;
@@ -108,18 +108,22 @@ class SceneObject : public Object {
     friend class Engine;
     friend class Component;
     void attachComponent(Component* c);
+    // Recomputes the cached activity of this node and its subtree from the parent's.
+    void refreshActive();
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    std::string name_;
-    std::string tag_;
+    // What every frame reads first (activity, transform), together at the front.
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
     bool hasRect_ = false;
     bool stretch_ = false;
     Vec2 rectSize_{100, 100};

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens: values changed over time by the engine's tween phase (Phase::Late, after updates, delayed
+// Tweens: values changed over time by the engine's tween phase (after updates, delayed
 // calls and routines). A `Tween` is a handle; it stays safe to use after its tween has ended (then
 // kill/complete do nothing and isRunning is false).
 //

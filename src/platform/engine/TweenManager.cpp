@@ -8,19 +8,6 @@ namespace mk {
 
 using tween_detail::State;
 
-namespace {
-struct Registration {
-    Engine* engine;
-    std::weak_ptr<TweenManager> manager;
-};
-
-// Managers by engine. The engine's Late hook owns its manager, so an entry expires with the engine.
-std::vector<Registration>& registry() {
-    static std::vector<Registration> r;
-    return r;
-}
-} // namespace
-
 bool tween_detail::isRelative(const State& s) {
     return s.relative;
 }
@@ -29,23 +16,11 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
 
 TweenManager* TweenManager::currentOrNull() {
     Engine* e = Engine::currentOrNull();
-    if (!e) return nullptr;
-    auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [](const Registration& g) { return g.manager.expired(); }),
-            r.end());
-    for (auto& g : r)
-        if (g.engine == e)
-            if (auto m = g.manager.lock()) return m.get();
-    return nullptr;
+    return e ? &e->tweens() : nullptr;
 }
 
 TweenManager& TweenManager::current() {
-    if (auto* m = currentOrNull()) return *m;
-    Engine& e = Engine::current();
-    auto m = std::make_shared<TweenManager>(e);
-    registry().push_back({&e, m});
-    e.addHook(Phase::Late, [m] { m->update(); });
-    return *m;
+    return Engine::current().tweens();
 }
 
 std::shared_ptr<State> TweenManager::add(std::unique_ptr<tween_detail::Driver> driver, Ref<Object> target,

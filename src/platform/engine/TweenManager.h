@@ -1,6 +1,7 @@
 #pragma once
-// The tween scheduler of one engine: created on first use for the current engine, hooked into its
-// Phase::Late and destroyed with it. Game code uses Tween (Tween.h); this is its machinery.
+// The tween scheduler of one engine: owned by the engine, which runs it as the first part of its
+// late phase (before skeleton animations and the late hooks). Game code uses Tween (Tween.h); this
+// is its machinery.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ class TweenManager {
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager of the current engine, created (and hooked) on first use; throws without an engine.
+    // The manager of the current engine; throws without an engine.
     static TweenManager& current();
     // The current engine's manager if it has one.
     static TweenManager* currentOrNull();
