@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing, and the npm packages
-# of the test peers (tests/package.json) when asked with --test.
+# Installs the Debian packages the build needs, only those that are missing, and with --test those
+# the tests need too (clang for the fuzz targets, Node.js) and the npm packages of the test peers
+# (tests/package.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PKGS=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev libboost-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format)
+  xvfb xauth fonts-dejavu-core cmake pkg-config ninja-build g++ clang-format python3
+  librsvg2-bin)
+
+# The test command also builds the fuzz targets: clang and its runtime libraries (libFuzzer, the
+# sanitizers).
+if [ "${1:-}" = "--test" ]; then
+  PKGS+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -282,7 +282,8 @@ TEST_F(SocketIoClientTest, DropsMalformedFramesAndKeepsWorking) {
     mk::Log::setStderr(false);
     json frames = json::array({"", "9", "42[bad", R"(42{"a":1})", "42[]", "42[5]", R"(42/other,["x"])",
                                R"(43[1])", R"(0{"sid":"again","pingInterval":1,"pingTimeout":1})", "4",
-                               R"(451-["x",{"_placeholder":true,"num":0}])"});
+                               R"(451-["x",{"_placeholder":true,"num":0}])",
+                               "42" + std::string(20000, '[') + std::string(20000, ']')});
     client.emit("raw", json{{"frames", frames}, {"binary", true}, {"then", "after"}});
     bool arrived = pumpUntil(client, [&] { return rec.count("after") == 1; });
     mk::Log::setStderr(true);
@@ -301,7 +302,9 @@ TEST_F(SocketIoClientTest, DropsMalformedFramesAndKeepsWorking) {
     std::vector<std::string> expected = {
         "SocketIoClient: frame dropped: empty Engine.IO frame",
         "SocketIoClient: frame dropped: unknown Engine.IO packet type",
-        "SocketIoClient: packet dropped: Socket.IO packet payload is not valid JSON",
+        "SocketIoClient: packet dropped: Socket.IO packet payload is not valid JSON: line 1, column 2, field "
+        "[0]: "
+        "syntax error while parsing value - invalid literal",
         "SocketIoClient: event dropped: event payload is not an array starting with the event name",
         "SocketIoClient: event dropped: event payload is not an array starting with the event name",
         "SocketIoClient: event dropped: event payload is not an array starting with the event name",
@@ -312,6 +315,9 @@ TEST_F(SocketIoClientTest, DropsMalformedFramesAndKeepsWorking) {
         "SocketIoClient: packet dropped: empty Socket.IO packet",
         "SocketIoClient: packet of type 5 dropped (acknowledgements and binary data are not used by this "
         "client)",
+        "SocketIoClient: packet dropped: Socket.IO packet payload is not valid JSON: line 1, column 129, "
+        "field "
+        "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...: nested deeper than 128 levels",
         "SocketIoClient: binary frame dropped (not used by this client)",
     };
     EXPECT_EQ(warnings, expected);

@@ -129,11 +129,19 @@ TEST(SocketIoPacket, ReportsMalformedPackets) {
     } cases[] = {
         {"", "empty Socket.IO packet"},
         {"9", "unknown Socket.IO packet type"},
-        {"2[bad", "Socket.IO packet payload is not valid JSON"},
-        {"2[\"a\"]trailing", "Socket.IO packet payload is not valid JSON"},
+        {"2[bad",
+         "Socket.IO packet payload is not valid JSON: line 1, column 2, field [0]: syntax error while "
+         "parsing value - invalid literal"},
+        {"2[\"a\"]trailing",
+         "Socket.IO packet payload is not valid JSON: line 1, column 8: syntax error while "
+         "parsing value - invalid literal; expected end of input"},
+        {"2[1e400]", "Socket.IO packet payload is not valid JSON: line 1, column 2, field [0]: number out of "
+                     "range (number overflow parsing '1e400')"},
         {"5[\"x\"]", "binary packet without a valid attachment count"},
         {"21234567890123456[\"x\"]", "acknowledgement id too long"},
-        {"2[\"\xff\"]", "Socket.IO packet payload is not valid JSON"},
+        {"2[\"\xff\"]",
+         "Socket.IO packet payload is not valid JSON: line 1, column 3, field [0]: syntax error "
+         "while parsing value - invalid string: ill-formed UTF-8 byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);

@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ContentCheck.h"
 #include "app/Launch.h"
 #include "app/ScenarioCheck.h"
 
@@ -34,9 +35,14 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("scenario-check", "compare driver answers with expected ones");
     check->add_option("expected", expected)->required();
     check->add_option("actual", actual)->required();
+    std::string contentAssets = MAKEOVER_SOURCE_ASSETS;
+    auto* content =
+        app.add_subcommand("check-content", "check the levels and their assets; exit 1 on any fault");
+    content->add_option("--assets", contentAssets, "the asset folder");
     app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
 
+    if (*content) return mk::runCheckContent(contentAssets, std::cout, std::cerr);
     if (*check) return mk::scenarioCheck(expected, actual, std::cerr);
     if (*drive) return mk::runDriver(opts, std::cin, std::cout);
     if (shotAfter.size() == 2) {

@@ -14,6 +14,10 @@ void CharacterBehavior::awake() {
 
 void CharacterBehavior::check() {
     CallJournal::add("CharacterBehavior.check");
+    // The step's framing, which the tool change applies when the tool arrives.
+    auto* lm = LevelManager::instance.get();
+    if (const Step* s = lm ? lm->currentStep() : nullptr)
+        lm->zoomType = s->zoomType == Step::ZoomType::ZoomIn ? ZoomType::zoomIn : ZoomType::zoomOut;
 }
 void CharacterBehavior::checkSelectable() {
     CallJournal::add("CharacterBehavior.checkSelectable");

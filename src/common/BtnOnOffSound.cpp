@@ -19,15 +19,11 @@ void BtnOnOffSound::start() {
     if (auto* b = getComponent<Button>()) {
         btnClick = Ref<Button>(b);
         Ref<BtnOnOffSound> self(this);
-        handlerId_ = b->addClickHandler([self] {
+        clickConnection_ = b->clicked.connect([self] {
             if (BtnOnOffSound* s = self.get()) s->OnClick();
         });
     }
     Display();
-}
-
-void BtnOnOffSound::onDestroy() {
-    if (Button* b = btnClick.get()) b->removeClickHandler(handlerId_);
 }
 
 void BtnOnOffSound::OnClick() {

@@ -22,7 +22,6 @@ class BtnOnOffSound : public Component {
     BtnOnOffSound(const BtnOnOffSound& o);
 
     void start() override;
-    void onDestroy() override;
     // Toggles the selected switches, then refreshes the look.
     void OnClick();
     void Display();
@@ -30,7 +29,7 @@ class BtnOnOffSound : public Component {
     bool shownState() const;
 
   private:
-    int handlerId_ = 0;
+    Connection clickConnection_; // released with this component
 };
 
 } // namespace mk

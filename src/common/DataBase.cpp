@@ -1,13 +1,17 @@
 #include "common/DataBase.h"
 
+#include "platform/engine/JsonReader.h"
+
 namespace mk::detail {
 
 nlohmann::json parseRecordText(const std::string& pref, const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded())
+    // The reason names the place and the fault, never the stored text.
+    JsonReadError error;
+    std::optional<nlohmann::json> j = JsonReader::parse(text, error);
+    if (!j)
         throw AntiCheatPrefError("DataBase: record \"" + std::string(AntiCheatPref::prefix) + pref +
-                                 "\" is not valid JSON");
-    return j;
+                                 "\" is not valid JSON (byte " + std::to_string(error.byte) + ")");
+    return std::move(*j);
 }
 
 void fillRecord(const std::string& pref, const std::function<void()>& fill) {

@@ -1,26 +1,27 @@
 #include "content/CharaterDataHolder.h"
 
 #include "content/ContentReader.h"
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/storage/Log.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace mk {
 
 nlohmann::json readContentFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file, "", "malformed JSON at byte " + std::to_string(e.byte));
-    }
+    std::string problem;
+    std::optional<std::string> text = readBoundedFile(file, kMaxDocumentBytes, problem);
+    if (!text) throw ContentError(file, "", problem);
+    JsonReadError error;
+    std::optional<nlohmann::json> doc = JsonReader::parse(*text, error);
+    if (!doc)
+        throw ContentError(file, error.field,
+                           "malformed JSON at line " + std::to_string(error.line) + ", column " +
+                               std::to_string(error.column) + ": " + error.reason);
+    return std::move(*doc);
 }
 
 CharaterDataHolder CharaterDataHolder::fromJson(const nlohmann::json& value, const ContentReader& reader,

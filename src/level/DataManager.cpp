@@ -1,5 +1,6 @@
 #include "level/DataManager.h"
 
+#include "level/ExecutionOrder.h"
 #include <charconv>
 
 #include "content/CharacterData.h"
@@ -15,18 +16,19 @@
 namespace mk {
 
 // Runs its creation step after LevelManager's.
-MK_COMPONENT(DataManager, .order(-40).field("characterHolder", &DataManager::characterHolder));
+MK_COMPONENT(DataManager,
+             .order(ExecutionOrder::DataManager).field("characterHolder", &DataManager::characterHolder));
 
-Ref<DataManager> DataManager::instance;
+SingleInstance<DataManager> DataManager::instance;
 
 void DataManager::awake() {
-    if (!instance) instance = Ref<DataManager>(this);
+    instance.claim(this, SingleInstance<DataManager>::Duplicate::Keep); // a second one stays, unpublished
     initLevelData();
     getLevelProgress();
 }
 
 void DataManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void DataManager::initLevelData() {

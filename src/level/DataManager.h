@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
@@ -14,7 +15,7 @@ class CharacterData;
 
 class DataManager : public Component {
   public:
-    static Ref<DataManager> instance;
+    static SingleInstance<DataManager> instance;
 
     Ref<SceneObject> characterHolder;
     std::string levelKey;

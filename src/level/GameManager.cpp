@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 
+#include "level/ExecutionOrder.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Log.h"
@@ -7,26 +8,21 @@
 
 namespace mk {
 
-MK_COMPONENT(GameManager, .order(-100)
+MK_COMPONENT(GameManager, .order(ExecutionOrder::GameManager)
                               .field("charaterDataHolder", &GameManager::charaterDataHolderPath)
                               .field("selectedLevelName", &GameManager::selectedLevelName));
 
-Ref<GameManager> GameManager::instance;
+SingleInstance<GameManager> GameManager::instance;
 
 void GameManager::awake() {
     engine().targetFrameRate = 60;
-    if (!instance || instance->isDestroyPending() || instance.get() == this) {
-        instance = Ref<GameManager>(this);
-        loadCatalogue();
-    } else {
-        engine().destroy(node());
-    }
+    if (instance.claim(this)) loadCatalogue(); // a second one destroys its own object; the rest runs
     engine().dontDestroyOnLoad(node());
     createSetting();
 }
 
 void GameManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void GameManager::loadCatalogue() {

@@ -6,12 +6,13 @@
 
 #include "content/CharaterDataHolder.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class GameManager : public Component {
   public:
-    static Ref<GameManager> instance;
+    static SingleInstance<GameManager> instance;
 
     // Resource path of the catalogue document (authored), and the catalogue read from it.
     std::string charaterDataHolderPath;

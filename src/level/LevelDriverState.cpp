@@ -7,8 +7,11 @@
 #include "level/LevelManager.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Pointer.h"
+#include "platform/views/SkeletonView.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
+#include "tools/ToolProgress.h"
+#include "ui/UIController.h"
 
 namespace mk {
 namespace {
@@ -41,15 +44,38 @@ void provide(nlohmann::json& s) {
         nlohmann::json box = nullptr;
         if (auto* hb = tc->box.get())
             box = {{"enabled", hb->boxEnabled}, {"offset", vec(hb->offset)}, {"size", vec(hb->size)}};
+        nlohmann::json skeleton = nullptr;
+        if (auto* sk = tc->skeletonAnimation.get())
+            skeleton = {{"asset", sk->data() ? nlohmann::json(sk->dataName()) : nlohmann::json(nullptr)},
+                        {"animation",
+                         sk->current() ? nlohmann::json(sk->currentAnimation()) : nlohmann::json(nullptr)},
+                        {"visible", sk->visible}};
+        nlohmann::json children = nlohmann::json::array();
+        for (const auto& c : tc->owner().children())
+            children.push_back({{"name", c->name()}, {"localPosition", vec(c->localPosition())}});
+        const SceneObject& t = tc->owner();
         auto* ta = ToolAction::instance.get();
         s["tool"] = {{"toolName", std::string(toolNameString(tc->toolName))},
-                     {"active", tc->owner().activeInHierarchy()},
+                     {"toolNameString", tc->toolNameString},
+                     {"active", t.activeInHierarchy()},
                      {"curStep", tc->curStep},
                      {"lastStep", ta ? ta->lastStep : 0},
-                     {"position", vec(tc->owner().position())},
+                     {"position", vec(t.position())},
+                     {"rotation", vec(t.eulerAngles())},
+                     {"scale", vec(t.localScale())},
+                     {"travelling", tc->isTravelling()},
+                     {"skeleton", skeleton},
                      {"box", box},
+                     {"children", children},
+                     {"readyPos", ta ? vec(ta->readyPos) : nlohmann::json(nullptr)},
                      {"currentTarget", ta ? pathOf(ta->currentTarget) : nlohmann::json(nullptr)}};
+        if (auto* lm = LevelManager::instance.get(); lm && lm->toolProgress)
+            s["tool"]["progress"] = {{"value", Driver::round4(lm->toolProgress->value)},
+                                     {"maxTargetCount", Driver::round4(lm->toolProgress->maxTargetCount)}};
     }
+    if (auto* ui = UIController::instance.get())
+        s["progressBar"] = {{"value", Driver::round4(ui->progressValue)},
+                            {"max", Driver::round4(ui->progressMax)}};
     if (LevelManager::instance || !CallJournal::entries().empty()) s["calls"] = CallJournal::entries();
 }
 

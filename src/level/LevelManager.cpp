@@ -1,5 +1,6 @@
 #include "level/LevelManager.h"
 
+#include "level/ExecutionOrder.h"
 #include <cmath>
 
 #include "character/CharacterBehavior.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/views/AudioChannel.h"
@@ -21,12 +23,14 @@
 #include "selection/ToolSelectable.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
+#include "tools/ToolProgress.h"
 #include "ui/UIController.h"
 
 namespace mk {
 
 // Its creation step runs before DataManager's, its start step before the HUD's.
-MK_COMPONENT(LevelManager, .order(-50)
+MK_COMPONENT(LevelManager, .order(ExecutionOrder::LevelManager)
+                               .field("toolProgress", &LevelManager::toolProgress)
                                .field("toolSelectable", &LevelManager::toolSelectable)
                                .field("BG_Image", &LevelManager::BG_Image)
                                .field("scratchCardManagerErase", &LevelManager::scratchCardManagerErase)
@@ -41,7 +45,7 @@ MK_COMPONENT(LevelManager, .order(-50)
                                .invokable("onNextBtn", &LevelManager::onNextBtn)
                                .invokable("onReplay", &LevelManager::onReplay));
 
-Ref<LevelManager> LevelManager::instance;
+SingleInstance<LevelManager> LevelManager::instance;
 
 namespace {
 std::string textForm(const Ref<SceneObject>& o) {
@@ -59,17 +63,13 @@ void logAt(int level, const std::string& text) {
 } // namespace
 
 void LevelManager::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<LevelManager>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
     CallJournal::clear();
     listToolSelectionName.assign(SelectionRecords::kToolNames.begin(), SelectionRecords::kToolNames.end());
 }
 
 void LevelManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 // ---- content access ----
@@ -278,15 +278,9 @@ void LevelManager::showHelp() {
         SceneObject* hand = engine().instantiate(*handTemplate, tool.get(), toolLastPosition);
         helpingHand = Ref<SceneObject>(hand);
         Ref<SceneObject> h(hand);
-        Vec3 from = toolLastPosition, to = target->position();
-        startRoutine(tween(
-            2.0f,
-            [h, from, to](float t) {
-                if (h) h->setPosition(from + (to - from) * t);
-            },
-            [this, h] {
-                if (h) engine().destroy(h.get());
-            }));
+        Tween::move(h, target->position(), 2.0f).onComplete([h] {
+            if (h) h->engine().destroy(h.get());
+        });
     }
     time_NonAction = 0;
 }
@@ -310,73 +304,27 @@ void LevelManager::stopInfiniteDrawHand() {
 
 // ---- camera ----
 
-Routine LevelManager::tween(float seconds, std::function<void(float)> apply, std::function<void()> done) {
-    float elapsed = 0;
-    while (elapsed < seconds) {
-        co_await WaitFrame{};
-        elapsed += float(Engine::current().time().deltaTime);
-        float t = std::min(1.0f, elapsed / seconds);
-        apply(1.0f - (1.0f - t) * (1.0f - t));
-    }
-    if (done) done();
+void LevelManager::frameCamera(float y, float orthographicSize) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Ref<Camera> camRef(cam);
+    Tween::moveLocalY(Ref<SceneObject>(cam->node()), y, 0.75f);
+    Tween::to<float>(
+        camRef, [camRef] { return camRef ? camRef->orthographicSize : 0.0f; },
+        [camRef](float v) {
+            if (camRef) camRef->orthographicSize = v;
+        },
+        orthographicSize, 0.6f);
 }
 
 void LevelManager::zoomIn() {
     float r = (float(engine().screenWidth()) / float(engine().screenHeight())) / 0.5625f;
-    if (Camera* cam = Camera::main()) {
-        Ref<SceneObject> camNode(cam->node());
-        Ref<Camera> camRef(cam);
-        float y0 = cam->owner().localPosition().y, y1 = 0.75f - 0.55f / (r * r * r);
-        float s0 = cam->orthographicSize, s1 = 6.0f - 2.0f / r;
-        startRoutine(tween(
-            0.75f,
-            [camNode, y0, y1](float t) {
-                if (!camNode) return;
-                Vec3 p = camNode->localPosition();
-                p.y = y0 + (y1 - y0) * t;
-                camNode->setLocalPosition(p);
-            },
-            nullptr));
-        startRoutine(tween(
-            0.6f,
-            [camRef, s0, s1](float t) {
-                if (camRef) camRef->orthographicSize = s0 + (s1 - s0) * t;
-            },
-            nullptr));
-    }
-    if (tool) {
-        Ref<SceneObject> t(tool);
-        Vec3 p0 = tool->localPosition(), p1{0.5f, -1.0f / (r * r), 0};
-        startRoutine(tween(
-            0.75f,
-            [t, p0, p1](float k) {
-                if (t) t->setLocalPosition(p0 + (p1 - p0) * k);
-            },
-            nullptr));
-    }
+    frameCamera(0.75f - 0.55f / (r * r * r), 6.0f - 2.0f / r);
+    if (tool) Tween::moveLocal(tool, Vec3{0.5f, -1.0f / (r * r), 0}, 0.75f);
 }
 
 void LevelManager::zoomOut() {
-    if (Camera* cam = Camera::main()) {
-        Ref<SceneObject> camNode(cam->node());
-        Ref<Camera> camRef(cam);
-        float y0 = cam->owner().localPosition().y, s0 = cam->orthographicSize;
-        startRoutine(tween(
-            0.75f,
-            [camNode, y0](float t) {
-                if (!camNode) return;
-                Vec3 p = camNode->localPosition();
-                p.y = y0 * (1 - t);
-                camNode->setLocalPosition(p);
-            },
-            nullptr));
-        startRoutine(tween(
-            0.6f,
-            [camRef, s0](float t) {
-                if (camRef) camRef->orthographicSize = s0 + (5.0f - s0) * t;
-            },
-            nullptr));
-    }
+    frameCamera(0, 5);
 }
 
 // ---- buttons ----

@@ -3,7 +3,6 @@
 // of finished steps when the scene starts, step completion, the end of the level, the current step's
 // targets, the idle helping hand, camera framing, the end-screen buttons and the per-level selection
 // records of the item tools.
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,20 +13,22 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
-#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace mk {
 
 class CharacterBehavior;
 class ScratchMask;
+class ToolProgress;
 class ToolSelectable;
 class UiImage;
 
 class LevelManager : public Component {
   public:
-    static Ref<LevelManager> instance;
+    static SingleInstance<LevelManager> instance;
 
+    Ref<ToolProgress> toolProgress;
     Ref<ToolSelectable> toolSelectable;
     int stage = 1;
     int step = 1;
@@ -103,8 +104,8 @@ class LevelManager : public Component {
 
   private:
     std::vector<Ref<SceneObject>> lookupTargets(const Step& s) const;
-    // Moves a value from its start to its end over `seconds` with the default ease (out-quad).
-    static Routine tween(float seconds, std::function<void(float)> apply, std::function<void()> done);
+    // Tweens the main camera's local y and orthographic size (default ease).
+    static void frameCamera(float y, float orthographicSize);
 };
 
 } // namespace mk

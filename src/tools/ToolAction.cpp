@@ -1,27 +1,35 @@
 #include "tools/ToolAction.h"
 
 #include "level/CallJournal.h"
+#include "level/ExecutionOrder.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 #include "tools/ToolController.h"
 
 namespace mk {
 
-MK_COMPONENT(ToolAction, .order(-30).field("lastStep", &ToolAction::lastStep));
+MK_COMPONENT(ToolAction, .order(ExecutionOrder::ToolAction).field("lastStep", &ToolAction::lastStep));
 
-Ref<ToolAction> ToolAction::instance;
+SingleInstance<ToolAction> ToolAction::instance;
 
 void ToolAction::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<ToolAction>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
+}
+
+void ToolAction::start() {
     readyPos = owner().position();
+    box = Ref<HitBox>(owner().getComponent<HitBox>());
+}
+
+void ToolAction::turnOnScratchCardRestore(float sizePaint, std::optional<float> sizePoint) {
+    std::string entry = "ToolAction.turnOnScratchCardRestore " + TextFormat::floatText(sizePaint);
+    if (sizePoint) entry += " " + TextFormat::floatText(*sizePoint);
+    CallJournal::add(entry);
 }
 
 void ToolAction::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void ToolAction::onCompletedAction(ToolName toolName, const std::vector<Ref<SceneObject>>& listTarget) {

@@ -1,6 +1,7 @@
 #include "ui/AudioManager.h"
 
 #include "content/ContentPaths.h"
+#include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -8,23 +9,19 @@
 
 namespace mk {
 
-MK_COMPONENT(AudioManager, .order(-90)
+MK_COMPONENT(AudioManager, .order(ExecutionOrder::AudioManager)
                                .field("listAudioSources", &AudioManager::listAudioSources)
                                .field("menuBGM", &AudioManager::menuBGM));
 
-Ref<AudioManager> AudioManager::instance;
+SingleInstance<AudioManager> AudioManager::instance;
 
 void AudioManager::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<AudioManager>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
     engine().dontDestroyOnLoad(node());
 }
 
 void AudioManager::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 bool AudioManager::musicOn() {

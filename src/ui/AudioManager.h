@@ -8,13 +8,14 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/views/AudioChannel.h"
 
 namespace mk {
 
 class AudioManager : public Component {
   public:
-    static Ref<AudioManager> instance;
+    static SingleInstance<AudioManager> instance;
 
     std::vector<Ref<AudioChannel>> listAudioSources;
     AudioClipPtr menuBGM;

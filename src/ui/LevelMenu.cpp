@@ -45,7 +45,7 @@ void LevelMenu::start() {
         hb->size = {buttonWidth, buttonHeight};
         b->addComponent<UiImage>()->color = {0.95f, 0.85f, 0.9f, 1};
         int index = int(i);
-        b->addComponent<Button>()->addClickHandler([name, index] { play(name, index); });
+        b->addComponent<Button>()->clicked.connect([name, index] { play(name, index); }).release();
         SceneObject* label = engine().createObject("Label", b);
         label->setRect({buttonWidth, buttonHeight});
         label->addComponent<TextLabel>()->setText(name);

@@ -1,24 +1,22 @@
 #include "ui/UIController.h"
 
 #include "level/CallJournal.h"
+#include "level/ExecutionOrder.h"
 #include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TextFormat.h"
 
 namespace mk {
 
 // Starts after LevelManager.
-MK_COMPONENT(UIController, .order(10));
+MK_COMPONENT(UIController, .order(ExecutionOrder::UIController));
 
-Ref<UIController> UIController::instance;
+SingleInstance<UIController> UIController::instance;
 
 void UIController::awake() {
-    if (instance && instance.get() != this && !instance->isDestroyPending()) {
-        engine().destroy(node());
-        return;
-    }
-    instance = Ref<UIController>(this);
+    if (!instance.claim(this)) return; // a second one destroys its own object
 }
 
 void UIController::start() {
@@ -28,7 +26,7 @@ void UIController::start() {
 }
 
 void UIController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void UIController::initLevelData() {
@@ -45,6 +43,19 @@ void UIController::showStageCompleteAnnouncement() {
 }
 void UIController::endGameUI() {
     CallJournal::add("UIController.endGameUI");
+}
+
+void UIController::setToolProgressMaxValue(float maxValue) {
+    CallJournal::add("UIController.setToolProgressMaxValue " + TextFormat::floatText(maxValue));
+    progressMax = maxValue;
+    progressValue = 0;
+    updateToolProgressUI(0);
+}
+
+void UIController::updateToolProgressUI(float value) {
+    CallJournal::add("UIController.updateToolProgressUI " + TextFormat::floatText(value));
+    const Step* s = LevelManager::instance ? LevelManager::instance->currentStep() : nullptr;
+    if (s && s->progressBarType != Step::ProgressBar::None) progressValue = value;
 }
 
 } // namespace mk

@@ -72,8 +72,9 @@ TEST_F(ScratchMaskTest, StampChangesOnlyTheCellsUnderTheBrush) {
 
 TEST_F(ScratchMaskTest, ProgressCountsEachCellOnceAndHandlersFollowIt) {
     std::vector<float> reports;
-    mask->addProgressHandler([&](float p) { reports.push_back(p); });
-    mask->addProgressHandler([](float) { throw std::runtime_error("handler fails"); });
+    Connection reporting = mask->progressChanged.connect([&](float p) { reports.push_back(p); });
+    Connection failing =
+        mask->progressChanged.connect([](float) { throw std::runtime_error("handler fails"); });
     mask->setBrushSize(0.2f);
     int first = mask->stamp({0, 0, 0});
     EXPECT_EQ(mask->stamp({0, 0, 0}), 0); // same place: nothing new, no report

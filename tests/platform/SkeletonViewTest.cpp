@@ -203,7 +203,7 @@ TEST_F(SkeletonViewTest, TweensThenSkeletonsThenLateHooksWhoeverCameFirst) {
     // The skeleton (enabled in SetUp) and a late hook exist before the first tween of this engine.
     std::vector<std::string> order;
     auto note = [&](const char* what) { order.push_back(what + std::to_string(engine.time().frameCount)); };
-    engine.addHook(Phase::Late, [&] { note("late"); });
+    Connection late = engine.addHook(Phase::Late, [&] { note("late"); });
     float v = 0;
     Tween::to<float>(
         sk->node(), [&] { return v; },

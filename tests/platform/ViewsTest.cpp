@@ -122,7 +122,7 @@ TEST_F(ViewsTest, SliderNotifiesOnChangeOnlyAndFollowsTheDrag) {
     auto* s = n->addComponent<Slider>();
     s->maxValue = 10;
     std::vector<float> seen;
-    s->addValueChangedHandler([&](float v) { seen.push_back(v); });
+    Connection c = s->valueChanged.connect([&](float v) { seen.push_back(v); });
     s->setValue(4);
     s->setValue(4);  // same value: no call
     s->setValue(25); // clamped
@@ -147,10 +147,10 @@ TEST_F(ViewsTest, ButtonClicksOnlyWhenReleasedOnIt) {
     n->setRect({200, 100});
     auto* b = n->addComponent<Button>();
     int clicks = 0;
-    b->addClickHandler([&] { ++clicks; });
-    b->addClickHandler([] { throw std::runtime_error("handler fails"); });
+    Connection counting = b->clicked.connect([&] { ++clicks; });
+    Connection failing = b->clicked.connect([] { throw std::runtime_error("handler fails"); });
     int after = 0;
-    b->addClickHandler([&] { ++after; }); // still runs after the throwing one
+    Connection later = b->clicked.connect([&] { ++after; }); // still runs after the throwing one
     engine.frame(kFrame);
     struct Case {
         const char* what;

@@ -1,5 +1,7 @@
 #include "platform/engine/ComponentRegistry.h"
 
+#include "platform/engine/JsonReader.h"
+
 namespace mk {
 
 ComponentRegistry& ComponentRegistry::instance() {
@@ -31,8 +33,9 @@ const ComponentType* ComponentRegistry::typeOf(const Component& c) {
 
 namespace {
 float num(const nlohmann::json& j, FieldContext& ctx) {
-    if (!j.is_number()) ctx.fail("expected a number");
-    return j.get<float>();
+    std::optional<float> n = jsonNumber<float>(j);
+    if (!n) ctx.fail(j.is_number() ? "number out of range" : "expected a number");
+    return *n;
 }
 } // namespace
 

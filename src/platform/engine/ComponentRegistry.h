@@ -6,6 +6,7 @@
 //   MK_COMPONENT(LevelManager, .order(-50).field("tool", &LevelManager::tool).invokable("go",
 //   &LevelManager::go))
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
@@ -143,8 +145,18 @@ template <class V> struct FieldIO<V, std::enable_if_t<std::is_arithmetic_v<V>>> 
             if (!j.is_boolean()) ctx.fail("expected true or false");
             v = j.get<bool>();
         } else {
-            if (!j.is_number()) ctx.fail("expected a number");
-            v = j.get<V>();
+            std::optional<V> n = jsonNumber<V>(j);
+            if constexpr (std::is_integral_v<V>) {
+                // Documents may give a whole field as 2.0: taken when it fits, as before.
+                if (!n && j.is_number_float()) {
+                    double d = j.get<double>();
+                    if (d > double(std::numeric_limits<V>::min()) - 1 &&
+                        d < double(std::numeric_limits<V>::max()) + 1)
+                        n = static_cast<V>(d);
+                }
+            }
+            if (!n) ctx.fail(j.is_number() ? "number out of range" : "expected a number");
+            v = *n;
         }
     }
     static void remap(V&, const RemapFn&) {}
@@ -152,8 +164,9 @@ template <class V> struct FieldIO<V, std::enable_if_t<std::is_arithmetic_v<V>>> 
 
 template <class V> struct FieldIO<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void read(const nlohmann::json& j, V& v, FieldContext& ctx) {
-        if (!j.is_number_integer()) ctx.fail("expected an integer");
-        v = static_cast<V>(j.get<int>());
+        std::optional<int> n = jsonNumber<int>(j);
+        if (!n) ctx.fail(j.is_number_integer() ? "integer out of range" : "expected an integer");
+        v = static_cast<V>(*n);
     }
     static void remap(V&, const RemapFn&) {}
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Pointer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/OutsideEvents.h"
@@ -16,6 +18,8 @@
 using nlohmann::json;
 
 namespace mk {
+
+struct DriverCoreCommands;
 namespace {
 
 struct Hooks {
@@ -23,11 +27,13 @@ struct Hooks {
     std::function<void(const std::string&)> levelSelector;
     std::function<std::string(const std::string&)> screenshot;
     std::function<std::string(int, int, int*)> pixel;
-    std::map<std::string, std::function<json(const json&)>> commands;
+    std::map<std::string, Driver::Command> commands; // the core commands first, then the game's
+    std::set<std::string> core;
 };
-Hooks& hooks() {
-    static Hooks h;
-    return h;
+Hooks& hooks();
+
+double number(const json& cmd, const char* key, double def) {
+    return cmd.contains(key) && cmd[key].is_number() ? cmd[key].get<double>() : def;
 }
 
 json ok(json fields = json::object()) {
@@ -43,9 +49,13 @@ json vec3(Vec3 v) {
     return {Driver::round4(v.x), Driver::round4(v.y), Driver::round4(v.z)};
 }
 
+// [x, y] with both coordinates within kMaxCoordinate.
 std::optional<Vec2> readPoint(const json& j) {
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-    return Vec2{j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() < 2) return std::nullopt;
+    auto x = jsonNumber<float>(j[0]), y = jsonNumber<float>(j[1]);
+    auto inRange = [](float v) { return std::fabs(double(v)) <= Driver::kMaxCoordinate; };
+    if (!x || !y || !inRange(*x) || !inRange(*y)) return std::nullopt;
+    return Vec2{*x, *y};
 }
 
 } // namespace
@@ -62,7 +72,12 @@ void Driver::setLevelSelector(std::function<void(const std::string&)> fn) {
     hooks().levelSelector = std::move(fn);
 }
 void Driver::addCommand(const std::string& name, std::function<json(const json&)> fn) {
-    hooks().commands[name] = std::move(fn);
+    Hooks& h = hooks();
+    if (h.core.count(name)) {
+        Log::error("driver command \"" + name + "\" is a core command; the game's version is ignored");
+        return;
+    }
+    h.commands[name] = [fn = std::move(fn)](Driver&, const json& cmd) { return fn(cmd); };
 }
 void Driver::setScreenshotter(std::function<std::string(const std::string&)> fn) {
     hooks().screenshot = std::move(fn);
@@ -121,9 +136,222 @@ SceneObject* Driver::lookup(const json& cmd, std::string& error) {
 }
 
 json Driver::handleLine(const std::string& line) {
-    json cmd = json::parse(line, nullptr, false);
-    if (cmd.is_discarded()) return fail("not a JSON line");
-    return handle(cmd);
+    std::string error;
+    std::optional<json> cmd = JsonReader::parse(line, error);
+    if (!cmd) return fail("not a JSON line: " + error);
+    return handle(*cmd);
+}
+
+// The core commands, in the table the game layers' commands join (Driver::addCommand).
+struct DriverCoreCommands {
+    static void fill(std::map<std::string, Driver::Command>& t);
+};
+
+void DriverCoreCommands::fill(std::map<std::string, Driver::Command>& t) {
+    t["quit"] = [](Driver& d, const json&) -> json {
+        d.quit_ = true;
+        return ok();
+    };
+    t["start"] = [](Driver& d, const json& cmd) -> json {
+        std::string scene = cmd.value("scene", d.firstScene_);
+        d.engine_.loadScene(scene);
+        d.runFrames(1);
+        if (!d.engine_.sceneLoadError().empty())
+            return fail("scene \"" + scene + "\" did not load: " + d.engine_.sceneLoadError());
+        if (d.engine_.activeSceneName() != scene) return fail("scene \"" + scene + "\" did not load");
+        return ok({{"scene", d.engine_.activeSceneName()}});
+    };
+    t["load"] = [](Driver& d, const json& cmd) -> json {
+        if (!cmd.contains("scene") || !cmd["scene"].is_string()) return fail("missing field \"scene\"");
+        if (cmd.contains("level")) {
+            if (!cmd["level"].is_string()) return fail("field \"level\" must be a string");
+            if (!hooks().levelSelector) return fail("no game is loaded that selects levels");
+            hooks().levelSelector(cmd["level"].get<std::string>());
+        }
+        std::string scene = cmd["scene"].get<std::string>();
+        d.engine_.loadScene(scene);
+        d.runFrames(1);
+        if (!d.engine_.sceneLoadError().empty())
+            return fail("scene \"" + scene + "\" did not load: " + d.engine_.sceneLoadError());
+        return ok({{"scene", d.engine_.activeSceneName()}});
+    };
+    t["frames"] = [](Driver& d, const json& cmd) -> json {
+        std::optional<int> n = cmd.contains("n") ? jsonNumber<int>(cmd["n"]) : std::nullopt;
+        if (!n || *n < 0 || *n > Driver::kMaxFrames)
+            return fail("missing field \"n\" (a count of frames, 0 to " + std::to_string(Driver::kMaxFrames) +
+                        ")");
+        d.runFrames(*n);
+        return ok({{"time", Driver::round4(d.engine_.time().time)}});
+    };
+    t["wait"] = [](Driver& d, const json& cmd) -> json {
+        std::optional<double> seconds =
+            cmd.contains("seconds") ? jsonNumber<double>(cmd["seconds"]) : std::nullopt;
+        if (!seconds || !(*seconds >= 0 && *seconds <= Driver::kMaxWaitSeconds))
+            return fail("missing field \"seconds\" (0 to " + std::to_string(int(Driver::kMaxWaitSeconds)) +
+                        ")");
+        int n = std::max(0, int(std::ceil(*seconds / Driver::kFrame - 1e-6)));
+        d.runFrames(n);
+        return ok({{"time", Driver::round4(d.engine_.time().time)}});
+    };
+    t["pointer"] = [](Driver& d, const json& cmd) -> json {
+        std::string action = cmd.value("action", "");
+        PointerInput::Action a;
+        if (action == "down")
+            a = PointerInput::Action::Down;
+        else if (action == "move")
+            a = PointerInput::Action::Move;
+        else if (action == "up")
+            a = PointerInput::Action::Up;
+        else
+            return fail("field \"action\" must be \"down\", \"move\" or \"up\"");
+        Vec2 screen;
+        if (cmd.contains("screen")) {
+            auto p = readPoint(cmd["screen"]);
+            if (!p) return fail("field \"screen\" must be [x, y]");
+            screen = *p;
+        } else if (cmd.contains("world")) {
+            auto p = readPoint(cmd["world"]);
+            if (!p) return fail("field \"world\" must be [x, y]");
+            Camera* cam = Camera::main();
+            if (!cam) return fail("no camera to place a world point");
+            screen = cam->worldToScreen({p->x, p->y, 0});
+        } else {
+            return fail("missing field \"world\" or \"screen\"");
+        }
+        d.engine_.pointer().push(a, screen);
+        d.runFrames(1);
+        auto r = d.engine_.pointer().lastReceiver();
+        return ok({{"receiver", r ? json(*r) : json(nullptr)}});
+    };
+    t["drag"] = [](Driver& d, const json& cmd) -> json {
+        if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty() ||
+            cmd["path"].size() > Driver::kMaxDragPoints)
+            return fail("missing field \"path\" (a list of 1 to " + std::to_string(Driver::kMaxDragPoints) +
+                        " [x, y] world points)");
+        std::vector<Vec2> pts;
+        for (auto& p : cmd["path"]) {
+            auto v = readPoint(p);
+            if (!v) return fail("every point of \"path\" must be [x, y]");
+            pts.push_back(*v);
+        }
+        double seconds = number(cmd, "seconds", 0.5);
+        if (!(seconds >= 0 && seconds <= Driver::kMaxDragSeconds))
+            return fail("field \"seconds\" must be 0 to " + std::to_string(int(Driver::kMaxDragSeconds)));
+        Camera* cam = Camera::main();
+        if (!cam) return fail("no camera to place world points");
+        int moves = std::max(1, int(std::lround(seconds / Driver::kFrame)));
+        std::vector<float> seg{0};
+        for (size_t i = 1; i < pts.size(); ++i)
+            seg.push_back(seg.back() + (pts[i] - pts[i - 1]).length());
+        auto at = [&](float f) {
+            if (pts.size() == 1 || seg.back() <= 0) return pts.back();
+            float d = f * seg.back();
+            for (size_t i = 1; i < pts.size(); ++i)
+                if (d <= seg[i] || i + 1 == pts.size()) {
+                    float len = seg[i] - seg[i - 1];
+                    float t = len > 0 ? (d - seg[i - 1]) / len : 1;
+                    return pts[i - 1] + (pts[i] - pts[i - 1]) * std::min(1.0f, t);
+                }
+            return pts.back();
+        };
+        auto toScreen = [&](Vec2 w) {
+            return Camera::main() ? Camera::main()->worldToScreen({w.x, w.y, 0}) : Vec2{};
+        };
+        d.engine_.pointer().push(PointerInput::Action::Down, toScreen(pts.front()));
+        d.runFrames(1);
+        auto receiver = d.engine_.pointer().lastReceiver();
+        for (int i = 1; i <= moves; ++i) {
+            d.engine_.pointer().push(PointerInput::Action::Move, toScreen(at(float(i) / float(moves))));
+            d.runFrames(1);
+        }
+        d.engine_.pointer().push(PointerInput::Action::Up, toScreen(pts.back()));
+        d.runFrames(1);
+        return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}, {"frames", moves + 2}});
+    };
+    t["tap"] = [](Driver& d, const json& cmd) -> json {
+        std::string err;
+        SceneObject* n = d.lookup(cmd, err);
+        if (!n) return fail(err);
+        if (!n->activeInHierarchy()) return fail("\"" + n->path() + "\" is not active");
+        Vec2 screen;
+        auto* hb = n->getComponent<HitBox>();
+        bool ui = false;
+        for (SceneObject* p = n; p; p = p->parent())
+            if (p->getComponent<Canvas>()) ui = true;
+        if (ui && n->hasRect()) {
+            Vec2 size = n->rectSize(), piv = n->pivot();
+            Vec3 centre = n->transformPoint({(0.5f - piv.x) * size.x, (0.5f - piv.y) * size.y, 0});
+            screen = {centre.x, float(d.engine_.screenHeight()) - centre.y};
+        } else if (hb && hb->active()) {
+            Camera* cam = Camera::main();
+            if (!cam) return fail("no camera to place the tap");
+            screen = cam->worldToScreen(hb->worldCenter());
+        } else {
+            return fail("\"" + n->path() + "\" has no hit area");
+        }
+        d.engine_.pointer().push(PointerInput::Action::Down, screen);
+        d.runFrames(1);
+        auto receiver = d.engine_.pointer().lastReceiver();
+        d.engine_.pointer().push(PointerInput::Action::Up, screen);
+        d.runFrames(1);
+        return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}});
+    };
+    t["state"] = [](Driver& d, const json&) -> json {
+        json s{{"scene", d.engine_.activeSceneName()},
+               {"time", Driver::round4(d.engine_.time().time)},
+               {"frame", d.engine_.time().frameCount}};
+        for (auto& p : hooks().state)
+            Engine::guard("state", [&] { p(s); });
+        return ok(s);
+    };
+    t["find"] = [](Driver& d, const json& cmd) -> json {
+        std::string err;
+        SceneObject* n = d.lookup(cmd, err);
+        if (!n) return fail(err);
+        return ok(Driver::describe(*n, false));
+    };
+    t["tree"] = [](Driver& d, const json& cmd) -> json {
+        if (cmd.contains("object")) {
+            std::string err;
+            SceneObject* n = d.lookup(cmd, err);
+            if (!n) return fail(err);
+            return ok(Driver::describe(*n, true));
+        }
+        json roots = json::array(), persistent = json::array();
+        for (auto& r : d.engine_.sceneRoots())
+            roots.push_back(Driver::describe(*r, true));
+        for (auto& r : d.engine_.persistentRoots())
+            persistent.push_back(Driver::describe(*r, true));
+        return ok({{"scene", d.engine_.activeSceneName()}, {"roots", roots}, {"persistent", persistent}});
+    };
+    t["prefs.get"] = [](Driver&, const json& cmd) -> json { return driverPrefs(cmd); };
+    t["prefs.set"] = t["prefs.get"];
+    t["log"] = [](Driver&, const json& cmd) -> json {
+        int64_t since =
+            cmd.contains("since") && cmd["since"].is_number_integer() ? cmd["since"].get<int64_t>() : 0;
+        json lines = json::array();
+        for (auto& l : Log::since(since))
+            lines.push_back({{"n", l.n}, {"level", logLevelName(l.level)}, {"text", l.text}});
+        return ok({{"lines", lines}, {"last", Log::lastNumber()}});
+    };
+    t["events"] = [](Driver&, const json&) -> json { return ok({{"events", OutsideEvents::all()}}); };
+    t["screenshot"] = [](Driver&, const json& cmd) -> json {
+        if (!cmd.contains("path") || !cmd["path"].is_string()) return fail("missing field \"path\"");
+        if (!hooks().screenshot) return fail("no renderer: screenshots need the drawing backend");
+        std::string err = hooks().screenshot(cmd["path"].get<std::string>());
+        if (!err.empty()) return fail(err);
+        return ok({{"path", cmd["path"]}});
+    };
+    t["pixel"] = [](Driver&, const json& cmd) -> json {
+        if (!cmd.contains("screen")) return fail("missing field \"screen\"");
+        auto p = readPoint(cmd["screen"]);
+        if (!p) return fail("field \"screen\" must be [x, y]");
+        if (!hooks().pixel) return fail("no renderer: pixels need the drawing backend");
+        int rgba[4] = {0, 0, 0, 0};
+        std::string err = hooks().pixel(int(p->x), int(p->y), rgba);
+        if (!err.empty()) return fail(err);
+        return ok({{"rgba", {rgba[0], rgba[1], rgba[2], rgba[3]}}});
+    };
 }
 
 json Driver::handle(const json& cmd) {
@@ -131,207 +359,13 @@ json Driver::handle(const json& cmd) {
         if (!cmd.is_object()) return fail("a command is a JSON object");
         if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) return fail("missing field \"cmd\"");
         const std::string c = cmd["cmd"].get<std::string>();
-        auto num = [&](const char* key, double def) {
-            return cmd.contains(key) && cmd[key].is_number() ? cmd[key].get<double>() : def;
-        };
-
-        if (c == "quit") {
-            quit_ = true;
-            return ok();
-        }
-        if (c == "start") {
-            std::string scene = cmd.value("scene", firstScene_);
-            engine_.loadScene(scene);
-            runFrames(1);
-            if (engine_.activeSceneName() != scene) return fail("scene \"" + scene + "\" did not load");
-            return ok({{"scene", engine_.activeSceneName()}});
-        }
-        if (c == "load") {
-            if (!cmd.contains("scene") || !cmd["scene"].is_string()) return fail("missing field \"scene\"");
-            if (cmd.contains("level")) {
-                if (!cmd["level"].is_string()) return fail("field \"level\" must be a string");
-                if (!hooks().levelSelector) return fail("no game is loaded that selects levels");
-                hooks().levelSelector(cmd["level"].get<std::string>());
-            }
-            std::string scene = cmd["scene"].get<std::string>();
-            engine_.loadScene(scene);
-            runFrames(1);
-            return ok({{"scene", engine_.activeSceneName()}});
-        }
-        if (c == "frames") {
-            if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<int>() < 0)
-                return fail("missing field \"n\" (a count of frames, 0 or more)");
-            runFrames(cmd["n"].get<int>());
-            return ok({{"time", round4(engine_.time().time)}});
-        }
-        if (c == "wait") {
-            if (!cmd.contains("seconds") || !cmd["seconds"].is_number() || cmd["seconds"].get<double>() < 0)
-                return fail("missing field \"seconds\" (0 or more)");
-            int n = int(std::ceil(cmd["seconds"].get<double>() / kFrame - 1e-6));
-            runFrames(n);
-            return ok({{"time", round4(engine_.time().time)}});
-        }
-        if (c == "pointer") {
-            std::string action = cmd.value("action", "");
-            PointerInput::Action a;
-            if (action == "down")
-                a = PointerInput::Action::Down;
-            else if (action == "move")
-                a = PointerInput::Action::Move;
-            else if (action == "up")
-                a = PointerInput::Action::Up;
-            else
-                return fail("field \"action\" must be \"down\", \"move\" or \"up\"");
-            Vec2 screen;
-            if (cmd.contains("screen")) {
-                auto p = readPoint(cmd["screen"]);
-                if (!p) return fail("field \"screen\" must be [x, y]");
-                screen = *p;
-            } else if (cmd.contains("world")) {
-                auto p = readPoint(cmd["world"]);
-                if (!p) return fail("field \"world\" must be [x, y]");
-                Camera* cam = Camera::main();
-                if (!cam) return fail("no camera to place a world point");
-                screen = cam->worldToScreen({p->x, p->y, 0});
-            } else {
-                return fail("missing field \"world\" or \"screen\"");
-            }
-            engine_.pointer().push(a, screen);
-            runFrames(1);
-            auto r = engine_.pointer().lastReceiver();
-            return ok({{"receiver", r ? json(*r) : json(nullptr)}});
-        }
-        if (c == "drag") {
-            if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty())
-                return fail("missing field \"path\" (a list of [x, y] world points)");
-            std::vector<Vec2> pts;
-            for (auto& p : cmd["path"]) {
-                auto v = readPoint(p);
-                if (!v) return fail("every point of \"path\" must be [x, y]");
-                pts.push_back(*v);
-            }
-            Camera* cam = Camera::main();
-            if (!cam) return fail("no camera to place world points");
-            double seconds = num("seconds", 0.5);
-            int moves = std::max(1, int(std::lround(seconds / kFrame)));
-            std::vector<float> seg{0};
-            for (size_t i = 1; i < pts.size(); ++i)
-                seg.push_back(seg.back() + (pts[i] - pts[i - 1]).length());
-            auto at = [&](float f) {
-                if (pts.size() == 1 || seg.back() <= 0) return pts.back();
-                float d = f * seg.back();
-                for (size_t i = 1; i < pts.size(); ++i)
-                    if (d <= seg[i] || i + 1 == pts.size()) {
-                        float len = seg[i] - seg[i - 1];
-                        float t = len > 0 ? (d - seg[i - 1]) / len : 1;
-                        return pts[i - 1] + (pts[i] - pts[i - 1]) * std::min(1.0f, t);
-                    }
-                return pts.back();
-            };
-            auto toScreen = [&](Vec2 w) {
-                return Camera::main() ? Camera::main()->worldToScreen({w.x, w.y, 0}) : Vec2{};
-            };
-            engine_.pointer().push(PointerInput::Action::Down, toScreen(pts.front()));
-            runFrames(1);
-            auto receiver = engine_.pointer().lastReceiver();
-            for (int i = 1; i <= moves; ++i) {
-                engine_.pointer().push(PointerInput::Action::Move, toScreen(at(float(i) / float(moves))));
-                runFrames(1);
-            }
-            engine_.pointer().push(PointerInput::Action::Up, toScreen(pts.back()));
-            runFrames(1);
-            return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}, {"frames", moves + 2}});
-        }
-        if (c == "tap") {
-            std::string err;
-            SceneObject* n = lookup(cmd, err);
-            if (!n) return fail(err);
-            if (!n->activeInHierarchy()) return fail("\"" + n->path() + "\" is not active");
-            Vec2 screen;
-            auto* hb = n->getComponent<HitBox>();
-            bool ui = false;
-            for (SceneObject* p = n; p; p = p->parent())
-                if (p->getComponent<Canvas>()) ui = true;
-            if (ui && n->hasRect()) {
-                Vec2 size = n->rectSize(), piv = n->pivot();
-                Vec3 centre = n->transformPoint({(0.5f - piv.x) * size.x, (0.5f - piv.y) * size.y, 0});
-                screen = {centre.x, float(engine_.screenHeight()) - centre.y};
-            } else if (hb && hb->active()) {
-                Camera* cam = Camera::main();
-                if (!cam) return fail("no camera to place the tap");
-                screen = cam->worldToScreen(hb->worldCenter());
-            } else {
-                return fail("\"" + n->path() + "\" has no hit area");
-            }
-            engine_.pointer().push(PointerInput::Action::Down, screen);
-            runFrames(1);
-            auto receiver = engine_.pointer().lastReceiver();
-            engine_.pointer().push(PointerInput::Action::Up, screen);
-            runFrames(1);
-            return ok({{"receiver", receiver ? json(*receiver) : json(nullptr)}});
-        }
-        if (c == "state") {
-            json s{{"scene", engine_.activeSceneName()},
-                   {"time", round4(engine_.time().time)},
-                   {"frame", engine_.time().frameCount}};
-            for (auto& p : hooks().state)
-                Engine::guard("state", [&] { p(s); });
-            return ok(s);
-        }
-        if (c == "find") {
-            std::string err;
-            SceneObject* n = lookup(cmd, err);
-            if (!n) return fail(err);
-            return ok(describe(*n, false));
-        }
-        if (c == "tree") {
-            if (cmd.contains("object")) {
-                std::string err;
-                SceneObject* n = lookup(cmd, err);
-                if (!n) return fail(err);
-                return ok(describe(*n, true));
-            }
-            json roots = json::array(), persistent = json::array();
-            for (auto& r : engine_.sceneRoots())
-                roots.push_back(describe(*r, true));
-            for (auto& r : engine_.persistentRoots())
-                persistent.push_back(describe(*r, true));
-            return ok({{"scene", engine_.activeSceneName()}, {"roots", roots}, {"persistent", persistent}});
-        }
-        if (c == "prefs.get" || c == "prefs.set") return driverPrefs(cmd);
-        if (c == "log") {
-            int64_t since =
-                cmd.contains("since") && cmd["since"].is_number_integer() ? cmd["since"].get<int64_t>() : 0;
-            json lines = json::array();
-            for (auto& l : Log::since(since))
-                lines.push_back({{"n", l.n}, {"level", logLevelName(l.level)}, {"text", l.text}});
-            return ok({{"lines", lines}, {"last", Log::lastNumber()}});
-        }
-        if (c == "events") return ok({{"events", OutsideEvents::all()}});
-        if (auto it = hooks().commands.find(c); it != hooks().commands.end()) {
-            json answer = it->second(cmd);
-            if (!answer.is_object()) answer = json::object();
-            if (!answer.contains("ok")) answer["ok"] = true;
-            return answer;
-        }
-        if (c == "screenshot") {
-            if (!cmd.contains("path") || !cmd["path"].is_string()) return fail("missing field \"path\"");
-            if (!hooks().screenshot) return fail("no renderer: screenshots need the drawing backend");
-            std::string err = hooks().screenshot(cmd["path"].get<std::string>());
-            if (!err.empty()) return fail(err);
-            return ok({{"path", cmd["path"]}});
-        }
-        if (c == "pixel") {
-            if (!cmd.contains("screen")) return fail("missing field \"screen\"");
-            auto p = readPoint(cmd["screen"]);
-            if (!p) return fail("field \"screen\" must be [x, y]");
-            if (!hooks().pixel) return fail("no renderer: pixels need the drawing backend");
-            int rgba[4] = {0, 0, 0, 0};
-            std::string err = hooks().pixel(int(p->x), int(p->y), rgba);
-            if (!err.empty()) return fail(err);
-            return ok({{"rgba", {rgba[0], rgba[1], rgba[2], rgba[3]}}});
-        }
-        return fail("unknown command \"" + c + "\"");
+        auto& table = hooks().commands;
+        auto it = table.find(c);
+        if (it == table.end()) return fail("unknown command \"" + c + "\"");
+        json answer = it->second(*this, cmd);
+        if (!answer.is_object()) answer = json::object();
+        if (!answer.contains("ok")) answer["ok"] = true;
+        return answer;
     } catch (const std::exception& e) {
         return fail(std::string("command failed: ") + e.what());
     }
@@ -342,9 +376,26 @@ void Driver::run(std::istream& in, std::ostream& out) {
     while (!quit_ && std::getline(in, line)) {
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
-        out << handleLine(line).dump() << '\n';
+        // Answers may carry outside text (log lines, file names): bytes that are not UTF-8 are
+        // replaced, never fatal.
+        out << handleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
 }
 
+} // namespace mk
+
+namespace mk {
+namespace {
+Hooks& hooks() {
+    static Hooks h = [] {
+        Hooks made;
+        DriverCoreCommands::fill(made.commands);
+        for (auto& [name, fn] : made.commands)
+            made.core.insert(name);
+        return made;
+    }();
+    return h;
+}
+} // namespace
 } // namespace mk

@@ -13,9 +13,19 @@ namespace mk {
 class Engine;
 class SceneObject;
 
+struct DriverCoreCommands;
+
 class Driver {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
+    // Bounds of what one command may ask for (beyond them the command answers an error):
+    static constexpr int kMaxFrames = 36000;          // `frames` n: ten minutes of game time
+    static constexpr double kMaxWaitSeconds = 600;    // `wait` seconds
+    static constexpr double kMaxDragSeconds = 60;     // `drag` seconds
+    static constexpr size_t kMaxDragPoints = 1000;    // `drag` path points
+    static constexpr double kMaxCoordinate = 1000000; // a world or screen coordinate, either sign
+    // One entry of the command table: gets the driver and the command object, returns the answer.
+    using Command = std::function<nlohmann::json(Driver&, const nlohmann::json&)>;
 
     explicit Driver(Engine& engine, std::string firstScene);
     // Handles one command object; never throws.
@@ -34,8 +44,9 @@ class Driver {
     // Game hooks.
     static void addStateProvider(std::function<void(nlohmann::json&)> fn);
     static void setLevelSelector(std::function<void(const std::string&)> fn);
-    // A command of a game layer (e.g. "ads.close"): gets the command object, returns the answer's
-    // fields ("ok" is added when missing). A throw is answered as an error ("command failed: ...").
+    // A command of a game layer (e.g. "ads.close"), added to the table that holds the core commands:
+    // gets the command object, returns the answer's fields ("ok" is added when missing). A throw is
+    // answered as an error ("command failed: ..."). A core command's name is refused (logged).
     static void addCommand(const std::string& name, std::function<nlohmann::json(const nlohmann::json&)> fn);
     // Renders the current frame to a PNG; returns an error text or empty.
     static void setScreenshotter(std::function<std::string(const std::string& path)> fn);
@@ -43,6 +54,7 @@ class Driver {
     static void setPixelReader(std::function<std::string(int x, int y, int rgba[4])> fn);
 
   private:
+    friend struct DriverCoreCommands;
     void runFrames(int n);
     SceneObject* lookup(const nlohmann::json& command, std::string& error);
     Engine& engine_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/SceneDocument.h"
 #include "platform/engine/TweenManager.h"
 #include "platform/storage/Log.h"
 
@@ -196,153 +197,26 @@ void Engine::enabledChanged(Component* c, bool wasActive) {
     }
 }
 
-namespace {
-
-void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
-    auto vec = [&](const char* key, Vec3 def) {
-        if (!j.contains(key)) return def;
-        Vec3 v;
-        ctx.where = key;
-        FieldIO<Vec3>::read(j[key], v, ctx);
-        return v;
-    };
-    n.setLocalPosition(vec("position", {}));
-    n.setLocalEulerAngles(vec("rotation", {}));
-    n.setLocalScale(vec("scale", {1, 1, 1}));
-    if (j.contains("rect")) {
-        const auto& r = j["rect"];
-        ctx.where = "rect";
-        if (!r.is_object()) ctx.fail("expected an object");
-        Vec2 size{100, 100}, pivot{0.5f, 0.5f};
-        if (r.contains("size")) FieldIO<Vec2>::read(r["size"], size, ctx);
-        if (r.contains("pivot")) FieldIO<Vec2>::read(r["pivot"], pivot, ctx);
-        n.setRect(size, pivot);
-        if (r.contains("stretch")) n.setStretch(r["stretch"].get<bool>());
-    }
-}
-
-} // namespace
-
-namespace {
-
-struct DocBuilder {
-    Engine& engine;
-    ResourceStore& resources;
-    std::string file;
-    std::vector<std::function<void()>> fixups;
-    std::function<SceneObject*(const std::string&)> resolve;
-    SceneObject* top = nullptr; // the first object made, so a failed build can be taken down
-
-    SceneObject* node(const nlohmann::json& j, SceneObject* parent, const std::string& where) {
-        FieldContext ctx;
-        ctx.resources = &resources;
-        ctx.file = file;
-        ctx.resolve = resolve;
-        ctx.fixups = &fixups;
-        ctx.where = where;
-        if (!j.is_object()) ctx.fail("expected an object node");
-        std::string name =
-            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-        SceneObject* n = engine.createObject(name, parent);
-        if (!top) top = n;
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) {
-                ctx.where = where + ".active";
-                ctx.fail("expected true or false");
-            }
-            n->setActive(j["active"].get<bool>());
-        }
-        if (j.contains("tag") && j["tag"].is_string()) n->setTag(j["tag"].get<std::string>());
-        {
-            FieldContext tctx = ctx;
-            try {
-                readTransform(*n, j, tctx);
-            } catch (const DocumentError&) {
-                throw;
-            } catch (const std::exception& e) {
-                tctx.fail(e.what());
-            }
-        }
-        if (j.contains("components")) {
-            const auto& comps = j["components"];
-            if (!comps.is_array()) {
-                ctx.where = where + ".components";
-                ctx.fail("expected a list");
-            }
-            for (size_t i = 0; i < comps.size(); ++i) {
-                std::string cw = where + ".components[" + std::to_string(i) + "]";
-                const auto& cj = comps[i];
-                ctx.where = cw;
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    ctx.fail("expected an object with a \"type\"");
-                std::string type = cj["type"].get<std::string>();
-                const ComponentType* t = ComponentRegistry::instance().byName(type);
-                if (!t || !t->create) {
-                    ctx.where = cw + ".type";
-                    ctx.fail("unknown component type \"" + type + "\"");
-                }
-                auto comp = t->create();
-                Component* c = comp.get();
-                n->addComponent(std::move(comp));
-                for (auto it = cj.begin(); it != cj.end(); ++it) {
-                    if (it.key() == "type") continue;
-                    if (it.key() == "enabled") {
-                        if (it.value().is_boolean()) c->setEnabled(it.value().get<bool>());
-                        continue;
-                    }
-                    auto f = std::find_if(t->fields.begin(), t->fields.end(),
-                                          [&](const FieldDesc& d) { return d.name == it.key(); });
-                    ctx.where = name + "." + type + "." + it.key();
-                    if (f == t->fields.end()) {
-                        Log::warning(file + ": " + ctx.where + ": unknown field, ignored");
-                        continue;
-                    }
-                    try {
-                        f->read(*c, it.value(), ctx);
-                    } catch (const DocumentError&) {
-                        throw;
-                    } catch (const std::exception& e) {
-                        ctx.fail(e.what());
-                    }
-                }
-            }
-        }
-        if (j.contains("children")) {
-            const auto& ch = j["children"];
-            if (!ch.is_array()) {
-                ctx.where = where + ".children";
-                ctx.fail("expected a list");
-            }
-            for (size_t i = 0; i < ch.size(); ++i)
-                node(ch[i], n, where + ".children[" + std::to_string(i) + "]");
-        }
-        return n;
-    }
-};
-
-} // namespace
-
 SceneObject* Engine::instantiate(const TemplateAsset& templ, SceneObject* parent,
                                  std::optional<Vec3> worldPosition) {
-    DocBuilder b{*this, resources_, templ.file.empty() ? templ.path : templ.file.string(), {}, {}};
     SceneObject* root = nullptr;
-    b.resolve = [&root](const std::string& path) -> SceneObject* {
-        if (!root) return nullptr;
-        if (path == "." || path.empty()) return root;
-        return root->findDescendant(path);
-    };
+    SceneDocument b(*this, templ.file.empty() ? templ.path : templ.file.string(),
+                    [&root](const std::string& path) -> SceneObject* {
+                        if (!root) return nullptr;
+                        if (path == "." || path.empty()) return root;
+                        return root->findDescendant(path);
+                    });
     ++building_;
     auto createdBefore = buildCreated_.size();
     try {
-        root = b.node(templ.doc, parent, "root");
-        for (auto& f : b.fixups)
-            f();
+        root = b.build(templ.doc, parent, "root");
+        b.resolveReferences();
     } catch (const std::exception& e) {
         --building_;
         buildCreated_.resize(createdBefore);
         Log::error(std::string("cannot instantiate \"") + templ.path + "\": " + e.what());
         root = nullptr;
-        if (b.top) destroyNow(b.top);
+        if (b.top()) destroyNow(b.top());
         return nullptr;
     }
     --building_;
@@ -564,11 +438,12 @@ void Engine::applyPendingSceneLoad() {
     ++building_;
     auto createdBefore = buildCreated_.size();
     bool ok = true;
+    sceneLoadError_.clear();
     if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
         ok = guard("scene \"" + name + "\"", [&] { it->second(*this); });
+        if (!ok) sceneLoadError_ = "its builder failed (see the log)";
     } else if (auto doc = resources_.json("Scenes/" + name)) {
-        DocBuilder b{*this, resources_, doc->file.string(), {}, {}};
-        b.resolve = [this](const std::string& path) -> SceneObject* {
+        SceneDocument b(*this, doc->file.string(), [this](const std::string& path) -> SceneObject* {
             if (path.empty()) return nullptr;
             size_t slash = path.find('/');
             std::string rootName = path.substr(0, slash);
@@ -579,26 +454,18 @@ void Engine::applyPendingSceneLoad() {
                 if (r->name_ == rootName)
                     return slash == std::string::npos ? r.get() : r->findDescendant(path.substr(slash + 1));
             return nullptr;
-        };
+        });
         try {
-            const auto& d = doc->doc;
-            const nlohmann::json* roots = &d;
-            if (d.is_object()) {
-                if (!d.contains("roots") || !d["roots"].is_array())
-                    throw DocumentError(doc->file.string() + ": roots: expected a list of objects");
-                roots = &d["roots"];
-            }
-            if (!roots->is_array()) throw DocumentError(doc->file.string() + ": expected a scene object");
-            for (size_t i = 0; i < roots->size(); ++i)
-                b.node((*roots)[i], nullptr, "roots[" + std::to_string(i) + "]");
-            for (auto& f : b.fixups)
-                f();
+            b.buildRoots(doc->doc);
+            b.resolveReferences();
         } catch (const std::exception& e) {
             ok = false;
+            sceneLoadError_ = e.what();
             Log::error(std::string("cannot load scene \"") + name + "\": " + e.what());
         }
     } else {
         ok = false;
+        sceneLoadError_ = "not found";
         Log::error("scene \"" + name + "\" not found");
     }
     --building_;
@@ -617,15 +484,8 @@ void Engine::applyPendingSceneLoad() {
 
 // ---------------------------------------------------------------- frame
 
-int Engine::addHook(Phase phase, std::function<void()> fn) {
-    int id = nextHook_++;
-    hooks_.push_back({id, phase, std::move(fn)});
-    return id;
-}
-
-void Engine::removeHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+Connection Engine::addHook(Phase phase, std::function<void()> fn) {
+    return hooks_[int(phase)].connect(std::move(fn));
 }
 
 void Engine::post(std::function<void()> fn) {
@@ -634,9 +494,7 @@ void Engine::post(std::function<void()> fn) {
 }
 
 void Engine::runHooks(Phase phase) {
-    std::vector<Hook> copy = hooks_;
-    for (auto& h : copy)
-        if (h.phase == phase) guard("frame hook", h.fn);
+    hooks_[int(phase)].emit();
 }
 
 const std::vector<Component*>& Engine::orderedComponents() {

@@ -34,6 +34,7 @@
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Signal.h"
 
 namespace mk {
 
@@ -121,13 +122,16 @@ class Engine {
     void loadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // Why the last scene load failed (not found, a broken document, a throwing builder); empty when it
+    // succeeded.
+    const std::string& sceneLoadError() const { return sceneLoadError_; }
     // Applies a pending load now (used by the driver's start).
     void applyPendingSceneLoad();
 
     // ---- frame ----
     void frame(double unscaledDelta);
-    int addHook(Phase phase, std::function<void()> fn);
-    void removeHook(int id);
+    // Runs fn in that phase of every frame until the returned connection goes (or is disconnected).
+    [[nodiscard]] Connection addHook(Phase phase, std::function<void()> fn);
     // Queues work for the main thread (safe from any thread); run in the BeforeUpdate phase.
     void post(std::function<void()> fn);
     // Application events to every live component.
@@ -207,6 +211,7 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> persistentRoots_;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
+    std::string sceneLoadError_;
     std::map<std::string, std::function<void(Engine&)>> sceneBuilders_;
 
     int building_ = 0;                         // >0 while a document or copy is being built
@@ -225,13 +230,8 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    struct Hook {
-        int id;
-        Phase phase;
-        std::function<void()> fn;
-    };
-    std::vector<Hook> hooks_;
-    int nextHook_ = 1;
+    Signal<> hooks_[4]{Signal<>("frame hook"), Signal<>("frame hook"), Signal<>("frame hook"),
+                       Signal<>("frame hook")}; // by Phase
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::unique_ptr<TweenManager> tweens_;

@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/storage/Log.h"
 
 namespace fs = std::filesystem;
@@ -147,17 +149,32 @@ SpritePtr ResourceStore::loadSprite(const fs::path& file, const std::string& pat
     meta += ".sprite.json";
     std::error_code ec;
     if (fs::is_regular_file(meta, ec)) {
-        auto j = nlohmann::json::parse(readFile(meta), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            Log::warning("resource \"" + path + "\": " + meta.filename().string() + " is not a JSON object");
+        std::string problem;
+        std::optional<nlohmann::json> parsed;
+        if (auto text = readBoundedFile(meta, kMaxTextBytes, problem))
+            parsed = JsonReader::parse(*text, problem);
+        if (!parsed || !parsed->is_object()) {
+            Log::warning("resource \"" + path + "\": " + meta.filename().string() + " is not a JSON object" +
+                         (problem.empty() ? std::string() : " (" + problem + ")"));
         } else {
-            s->pixelsPerUnit = j.value("pixelsPerUnit", s->pixelsPerUnit);
-            if (s->pixelsPerUnit <= 0) s->pixelsPerUnit = 100;
-            if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2)
-                s->pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+            const nlohmann::json& j = *parsed;
+            // Each number is taken only when it is one and fits; anything else keeps the default.
+            auto number = [&](const nlohmann::json& v, float& out, const std::string& field) {
+                if (auto n = jsonNumber<float>(v))
+                    out = *n;
+                else
+                    Log::warning("resource \"" + path + "\": " + meta.filename().string() + ": " + field +
+                                 " is not a number in range");
+            };
+            if (j.contains("pixelsPerUnit")) number(j["pixelsPerUnit"], s->pixelsPerUnit, "pixelsPerUnit");
+            if (!(s->pixelsPerUnit > 0)) s->pixelsPerUnit = 100;
+            if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2) {
+                number(j["pivot"][0], s->pivot.x, "pivot[0]");
+                number(j["pivot"][1], s->pivot.y, "pivot[1]");
+            }
             if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
-                for (int i = 0; i < 4; ++i)
-                    s->border[i] = j["border"][size_t(i)].get<float>();
+                for (size_t i = 0; i < 4; ++i)
+                    number(j["border"][i], s->border[i], "border[" + std::to_string(i) + "]");
         }
     }
     return s;
@@ -216,7 +233,13 @@ TextAssetPtr ResourceStore::text(const std::string& path) {
     t->file = file;
     t->path = path;
     t->name = file.stem().string();
-    t->text = readFile(file);
+    std::string problem;
+    std::optional<std::string> data = readBoundedFile(file, kMaxTextBytes, problem);
+    if (!data) {
+        Log::error(file.string() + ": " + problem);
+        return nullptr;
+    }
+    t->text = std::move(*data);
     cache_[key] = t;
     return t;
 }
@@ -231,19 +254,23 @@ JsonAssetPtr ResourceStore::json(const std::string& path) {
         Log::debug("resource \"" + path + "\" not found (document)");
         return nullptr;
     }
-    std::string data = readFile(file);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(data);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error(file.string() + ": not valid JSON: " + e.what());
+    std::string problem;
+    std::optional<std::string> data = readBoundedFile(file, kMaxDocumentBytes, problem);
+    if (!data) {
+        Log::error(file.string() + ": " + problem);
+        return nullptr;
+    }
+    JsonReadError error;
+    std::optional<nlohmann::json> doc = JsonReader::parse(*data, error);
+    if (!doc) {
+        Log::error(file.string() + ": not valid JSON: " + error.text());
         return nullptr;
     }
     auto a = std::make_shared<TemplateAsset>();
     a->file = file;
     a->path = path;
     a->name = file.stem().string();
-    a->doc = std::move(doc);
+    a->doc = std::move(*doc);
     cache_[key] = a;
     return a;
 }

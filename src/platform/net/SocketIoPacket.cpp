@@ -1,5 +1,7 @@
 #include "platform/net/SocketIoPacket.h"
 
+#include "platform/engine/JsonReader.h"
+
 namespace mk {
 
 namespace {
@@ -29,8 +31,14 @@ std::optional<std::pair<EngineIoType, std::string_view>> SocketIoPacket::splitFr
 }
 
 std::optional<EngineIoOpen> SocketIoPacket::parseOpen(std::string_view data, std::string* error) {
-    auto doc = nlohmann::json::parse(data, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string problem;
+    auto parsed = JsonReader::parse(data, problem);
+    if (!parsed) {
+        setError(error, "open packet is not valid JSON: " + problem);
+        return std::nullopt;
+    }
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object()) {
         setError(error, "open packet is not a JSON object");
         return std::nullopt;
     }
@@ -44,17 +52,16 @@ std::optional<EngineIoOpen> SocketIoPacket::parseOpen(std::string_view data, std
     for (auto [key, target] :
          {std::pair{"pingInterval", &open.pingInterval}, std::pair{"pingTimeout", &open.pingTimeout}}) {
         auto it = doc.find(key);
-        if (it == doc.end() || !it->is_number_integer() || it->get<long long>() <= 0 ||
-            it->get<long long>() > 24LL * 3600 * 1000) {
+        std::optional<int> ms = it == doc.end() ? std::nullopt : jsonNumber<int>(*it);
+        if (!ms || *ms <= 0 || *ms > 24 * 3600 * 1000) {
             setError(error, std::string("open packet has no valid \"") + key + "\"");
             return std::nullopt;
         }
-        *target = it->get<int>();
+        *target = *ms;
     }
     auto maxPayload = doc.find("maxPayload");
-    if (maxPayload != doc.end() && maxPayload->is_number_integer() && maxPayload->get<long long>() > 0 &&
-        maxPayload->get<long long>() <= INT32_MAX)
-        open.maxPayload = maxPayload->get<int>();
+    if (maxPayload != doc.end())
+        if (auto n = jsonNumber<int>(*maxPayload); n && *n > 0) open.maxPayload = *n;
     return open;
 }
 
@@ -103,11 +110,13 @@ std::optional<SocketIoPacket> SocketIoPacket::decode(std::string_view data, std:
         p.ackId = std::stoll(std::string(data.substr(start, i - start)));
     }
     if (i < data.size()) {
-        p.data = nlohmann::json::parse(data.substr(i), nullptr, false);
-        if (p.data.is_discarded()) {
-            setError(error, "Socket.IO packet payload is not valid JSON");
+        std::string problem;
+        auto payload = JsonReader::parse(data.substr(i), problem);
+        if (!payload) {
+            setError(error, "Socket.IO packet payload is not valid JSON: " + problem);
             return std::nullopt;
         }
+        p.data = std::move(*payload);
     }
     return p;
 }

@@ -1,5 +1,6 @@
 #include "platform/services/MediationAdSdk.h"
 
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ namespace {
 
 struct State {
     MediationAdSdk::Notifications inter, reward, banner, appOpen;
-    std::vector<std::function<void()>> initialized;
+    Signal<> initialized{MediationAdSdk::kLabel};
     std::string sdkKey;
     std::set<std::string> ready;            // "kind/unit" with a loaded ad
     std::map<std::string, size_t> scripted; // kind -> scripted outcomes used
@@ -86,10 +87,8 @@ template <class F> void later(double seconds, F fn) {
     });
 }
 
-template <class H, class... A> void notify(const std::vector<H>& handlers, A&&... args) {
-    auto copy = handlers;
-    for (auto& h : copy)
-        Engine::guard("MediationAdSdk notification", [&] { h(args...); });
+template <class S, class... A> void notify(const S& signal, A&&... args) {
+    signal.emit(args...);
 }
 
 double loadTime() {
@@ -158,7 +157,7 @@ MediationAdSdk::Notifications& MediationAdSdk::banner() {
 MediationAdSdk::Notifications& MediationAdSdk::appOpen() {
     return st().appOpen;
 }
-std::vector<std::function<void()>>& MediationAdSdk::initialized() {
+Signal<>& MediationAdSdk::initialized() {
     return st().initialized;
 }
 
@@ -229,10 +228,24 @@ bool MediationAdSdk::bannerVisible(const std::string& unit) {
     return it != st().bannerShown.end() && it->second;
 }
 
+void MediationAdSdk::Notifications::clear() {
+    for (AdSignal* s : {&loaded, &displayed, &clicked, &hidden, &revenuePaid})
+        s->clear();
+    loadFailed.clear();
+    displayFailed.clear();
+    receivedReward.clear();
+}
+
 void MediationAdSdk::reset() {
-    uint64_t gen = st().generation + 1;
-    st() = State{};
-    st().generation = gen;
+    State& s = st();
+    for (Notifications* n : {&s.inter, &s.reward, &s.banner, &s.appOpen})
+        n->clear();
+    s.initialized.clear();
+    s.sdkKey.clear();
+    s.ready.clear();
+    s.scripted.clear();
+    s.bannerShown.clear();
+    ++s.generation;
 }
 
 } // namespace mk

@@ -16,10 +16,9 @@
 // Loads and their results are recorded in OutsideEvents as {"kind", "placement": "", "unit",
 // "result": "load"|"loaded"|"load_failed"|"display_failed"|"reward"|"banner_show"|"banner_hide"};
 // full-screen shows and closes through SimulatedAd.
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
+
+#include "platform/engine/Signal.h"
 
 namespace mk {
 
@@ -41,21 +40,24 @@ class MediationAdSdk {
         int amount = 0;
     };
     enum class BannerPosition { TopCenter, BottomCenter };
-    using AdHandler = std::function<void(const std::string& adUnitId, const AdInfo&)>;
-    using ErrorHandler = std::function<void(const std::string& adUnitId, const ErrorInfo&)>;
-    using RewardHandler = std::function<void(const std::string& adUnitId, const Reward&, const AdInfo&)>;
+    // (adUnitId, ...)
+    using AdSignal = Signal<const std::string&, const AdInfo&>;
+    using ErrorSignal = Signal<const std::string&, const ErrorInfo&>;
+    using RewardSignal = Signal<const std::string&, const Reward&, const AdInfo&>;
 
-    // Notification lists of one ad kind (handlers are called in subscription order).
+    // Notifications of one ad kind, in connection order; a listener keeps its connections.
     struct Notifications {
-        std::vector<AdHandler> loaded, displayed, clicked, hidden, revenuePaid;
-        std::vector<ErrorHandler> loadFailed, displayFailed;
-        std::vector<RewardHandler> receivedReward;
+        AdSignal loaded{kLabel}, displayed{kLabel}, clicked{kLabel}, hidden{kLabel}, revenuePaid{kLabel};
+        ErrorSignal loadFailed{kLabel}, displayFailed{kLabel};
+        RewardSignal receivedReward{kLabel};
+        void clear();
     };
+    static constexpr const char* kLabel = "MediationAdSdk notification";
     static Notifications& interstitial();
     static Notifications& rewarded();
     static Notifications& banner();
     static Notifications& appOpen();
-    static std::vector<std::function<void()>>& initialized();
+    static Signal<>& initialized();
 
     static void setSdkKey(const std::string& key);
     // Reports through initialized() after the init delay; never without an SDK key.

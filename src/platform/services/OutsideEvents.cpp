@@ -20,7 +20,7 @@ void OutsideEvents::record(nlohmann::json event) {
     std::lock_guard lock(s.mutex);
     if (!s.file.empty()) {
         std::ofstream out(s.file, std::ios::app);
-        out << event.dump() << '\n';
+        out << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     s.events.push_back(std::move(event));
 }

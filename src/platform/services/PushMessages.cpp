@@ -1,16 +1,13 @@
 #include "platform/services/PushMessages.h"
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/services/OutsideEvents.h"
 
 namespace mk {
 namespace {
 struct Subs {
-    std::vector<std::function<void(const std::string&)>> tokens, messages;
+    Signal<const std::string&> tokens{"PushMessages.token"}, messages{"PushMessages.message"};
 };
 Subs& subs() {
     static Subs s;
@@ -18,27 +15,26 @@ Subs& subs() {
 }
 } // namespace
 
-void PushMessages::subscribe(std::function<void(const std::string&)> onToken,
-                             std::function<void(const std::string&)> onMessage) {
-    if (onToken) subs().tokens.push_back(std::move(onToken));
-    if (onMessage) subs().messages.push_back(std::move(onMessage));
+PushMessages::Subscription PushMessages::subscribe(std::function<void(const std::string&)> onToken,
+                                                   std::function<void(const std::string&)> onMessage) {
+    Subscription sub;
+    if (onToken) sub.token = subs().tokens.connect(std::move(onToken));
+    if (onMessage) sub.message = subs().messages.connect(std::move(onMessage));
     OutsideEvents::record({{"service", "push"}, {"name", "subscribe"}, {"params", nlohmann::json::array()}});
+    return sub;
 }
 
 void PushMessages::deliverToken(const std::string& token) {
-    auto list = subs().tokens;
-    for (auto& fn : list)
-        Engine::guard("PushMessages.token", [&] { fn(token); });
+    subs().tokens.emit(token);
 }
 
 void PushMessages::deliverMessage(const std::string& from) {
-    auto list = subs().messages;
-    for (auto& fn : list)
-        Engine::guard("PushMessages.message", [&] { fn(from); });
+    subs().messages.emit(from);
 }
 
 void PushMessages::reset() {
-    subs() = Subs{};
+    subs().tokens.clear();
+    subs().messages.clear();
 }
 
 } // namespace mk

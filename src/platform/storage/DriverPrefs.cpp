@@ -1,5 +1,6 @@
 #include "platform/storage/DriverPrefs.h"
 
+#include "platform/engine/JsonReader.h"
 #include "platform/storage/PrefStore.h"
 
 namespace mk {
@@ -38,14 +39,24 @@ nlohmann::json driverPrefs(const nlohmann::json& cmd) {
         if (!v.is_string()) return fail("field \"value\" must be a string");
         stored = store.setString(key, v.get<std::string>());
         break;
-    case PrefType::Int:
-        if (!v.is_number_integer()) return fail("field \"value\" must be an integer");
-        stored = store.setInt(key, v.get<int32_t>());
+    case PrefType::Int: {
+        // Refused rather than stored cut: the store's ints are 32 bits.
+        std::optional<int32_t> n = jsonNumber<int32_t>(v);
+        if (!n)
+            return fail(v.is_number_integer() ? "field \"value\" does not fit a 32-bit int"
+                                              : "field \"value\" must be an integer");
+        stored = store.setInt(key, *n);
         break;
-    case PrefType::Float:
-        if (!v.is_number()) return fail("field \"value\" must be a number");
-        stored = store.setFloat(key, v.get<float>());
+    }
+    case PrefType::Float: {
+        // Refused rather than stored as an infinity.
+        std::optional<float> n = jsonNumber<float>(v);
+        if (!n)
+            return fail(v.is_number() ? "field \"value\" does not fit a float"
+                                      : "field \"value\" must be a number");
+        stored = store.setFloat(key, *n);
         break;
+    }
     }
     if (!stored) return fail("the preference store could not write \"" + key + "\"");
     return {{"ok", true}};

@@ -1,5 +1,7 @@
 #include "platform/storage/Settings.h"
 
+#include "platform/engine/BoundedFile.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/storage/Log.h"
 
 #include <openssl/rand.h>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,20 +18,6 @@ namespace {
 
 std::mutex gCurrentMutex;
 std::unique_ptr<Settings> gCurrent;
-
-// Line and column (1-based) of a byte offset in `text`.
-std::string position(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::vector<std::string_view> splitDots(std::string_view key) {
     std::vector<std::string_view> parts;
@@ -71,30 +57,22 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
         Log::debug("Settings: " + file_.string() + " not found; using defaults");
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string problem;
+    std::optional<std::string> text = readBoundedFile(file_, kMaxSettingsBytes, problem);
+    if (!text) {
         broken_ = true;
-        problem_ = "cannot be read: " + std::string(std::strerror(errno));
+        problem_ = problem;
     } else {
-        std::string text = buffer.str();
-        try {
-            nlohmann::json parsed = nlohmann::json::parse(text);
-            if (parsed.is_object())
-                data_ = std::move(parsed);
-            else {
-                broken_ = true;
-                problem_ = std::string("holds a JSON ") + parsed.type_name() + ", not an object";
-            }
-        } catch (const nlohmann::json::parse_error& e) {
+        JsonReadError error;
+        std::optional<nlohmann::json> parsed = JsonReader::parse(*text, error);
+        if (!parsed) {
             broken_ = true;
-            // e.byte is 1-based: the byte at which the parser gave up.
-            std::string what = e.what();
-            auto colon = what.find(": ", what.find("parse error"));
-            problem_ = "malformed JSON at " + position(text, e.byte == 0 ? 0 : e.byte - 1) + " (byte " +
-                       std::to_string(e.byte) + ")" +
-                       (colon != std::string::npos ? ": " + what.substr(colon + 2) : std::string());
+            problem_ = "malformed JSON at " + error.text();
+        } else if (!parsed->is_object()) {
+            broken_ = true;
+            problem_ = std::string("holds a JSON ") + parsed->type_name() + ", not an object";
+        } else {
+            data_ = std::move(*parsed);
         }
     }
     if (broken_)

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
+
 namespace mk {
 
 class Settings {
@@ -86,19 +88,11 @@ template <class T> T Settings::get(std::string_view key, T defaultValue) const {
         if (v->is_boolean()) return v->get<bool>();
         warnType(key, "true or false");
     } else if constexpr (std::is_integral_v<T>) {
-        if (v->is_number_integer()) {
-            if (v->is_number_unsigned()) {
-                auto u = v->get<uint64_t>();
-                if (u <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(u);
-            } else {
-                auto i = v->get<int64_t>();
-                if (std::in_range<T>(i)) return static_cast<T>(i);
-            }
-        }
+        if (auto n = jsonNumber<T>(*v)) return *n;
         warnType(key, "an integer in range");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (v->is_number()) return v->get<T>();
-        warnType(key, "a number");
+        if (auto n = jsonNumber<T>(*v)) return *n;
+        warnType(key, "a number in range");
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (v->is_string()) return v->get<std::string>();
         warnType(key, "a string");

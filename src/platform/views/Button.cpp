@@ -14,20 +14,6 @@ MK_COMPONENT(Button, .field("interactable", &Button::interactable).field("onClic
 Button::Button(const Button& o)
     : Component(o), interactable(o.interactable), onClickActions(o.onClickActions) {}
 
-int Button::addClickHandler(std::function<void()> fn) {
-    int id = nextId_++;
-    handlers_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void Button::removeClickHandler(int id) {
-    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
-}
-
-void Button::removeAllClickHandlers() {
-    handlers_.clear();
-}
-
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
     Ref<Button> self(this);
@@ -36,10 +22,7 @@ void Button::click() {
         if (!self) return;
         a.invoke(source);
     }
-    for (const Handler& h : std::vector<Handler>(handlers_)) {
-        if (!self) return;
-        if (h.fn) Engine::guard(source + " click", h.fn);
-    }
+    clicked.emitFrom(source + " click");
 }
 
 void Button::describe(nlohmann::json& out) const {

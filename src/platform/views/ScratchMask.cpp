@@ -171,23 +171,8 @@ float ScratchMask::progress() const {
     return total ? float(scratched_) / float(total) : 0.0f;
 }
 
-int ScratchMask::addProgressHandler(std::function<void(float)> fn) {
-    int id = nextId_++;
-    handlers_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void ScratchMask::removeProgressHandler(int id) {
-    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
-}
-
 void ScratchMask::notify() {
-    Ref<ScratchMask> self(this);
-    float p = progress();
-    for (const Handler& h : std::vector<Handler>(handlers_)) {
-        if (!self) return;
-        if (h.fn) Engine::guard("scratch progress", [&] { h.fn(p); });
-    }
+    progressChanged.emit(progress());
 }
 
 void ScratchMask::update() {

@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
+#include "platform/engine/Signal.h"
 
 namespace mk {
 
@@ -58,9 +59,8 @@ class ScratchMask : public Component {
     // Fraction of cells scratched, 0..1.
     float progress() const;
     int scratchedCells() const { return scratched_; }
-    // Progress handlers run after each stamp or stroke that changed cells (guarded). Returns an id.
-    int addProgressHandler(std::function<void(float)> fn);
-    void removeProgressHandler(int id);
+    // Emitted with the progress after each stamp or stroke that changed cells (guarded).
+    Signal<float> progressChanged{"scratch progress"};
 
     int maskWidth() const { return width_; }
     int maskHeight() const { return height_; }
@@ -90,12 +90,6 @@ class ScratchMask : public Component {
     int scratched_ = 0;
     Rect dirty_;
     std::optional<Vec3> lastBrush_;
-    struct Handler {
-        int id;
-        std::function<void(float)> fn;
-    };
-    std::vector<Handler> handlers_;
-    int nextId_ = 1;
 };
 
 } // namespace mk

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Object.h"
 
 namespace mk {
@@ -59,9 +60,10 @@ SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string
             fail(file, at + ".name", "expected a non-empty string");
         anim.name = a["name"].get<std::string>();
         if (!seen.insert(anim.name).second) fail(file, at + ".name", "\"" + anim.name + "\" appears twice");
-        if (!a.contains("duration") || !a["duration"].is_number())
-            fail(file, at + ".duration", "expected a number of seconds");
-        anim.duration = a["duration"].get<float>();
+        std::optional<float> duration =
+            a.contains("duration") ? jsonNumber<float>(a["duration"]) : std::nullopt;
+        if (!duration) fail(file, at + ".duration", "expected a number of seconds");
+        anim.duration = *duration;
         if (!(anim.duration >= 0) || !std::isfinite(anim.duration))
             fail(file, at + ".duration", "expected a number of seconds >= 0");
         bool hasSprite = a.contains("sprite"), hasFrames = a.contains("frames");
@@ -79,9 +81,10 @@ SkeletonDataPtr SkeletonData::parse(const nlohmann::json& doc, const std::string
                 anim.framePaths.push_back(fr[k].get<std::string>());
             }
             if (a.contains("frameTime")) {
-                if (!a["frameTime"].is_number() || !(a["frameTime"].get<float>() > 0))
+                std::optional<float> frameTime = jsonNumber<float>(a["frameTime"]);
+                if (!frameTime || !(*frameTime > 0))
                     fail(file, at + ".frameTime", "expected a number of seconds > 0");
-                anim.frameTime = a["frameTime"].get<float>();
+                anim.frameTime = *frameTime;
             } else {
                 anim.frameTime = anim.duration > 0 ? anim.duration / float(anim.framePaths.size()) : 0;
             }

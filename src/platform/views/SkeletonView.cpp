@@ -140,7 +140,7 @@ void SkeletonView::awake() {
 }
 
 void SkeletonView::onEnable() {
-    if (hook_) return;
+    if (hook_.connected()) return;
     Ref<SkeletonView> self(this);
     hook_ = engine().addHook(Phase::Animations, [self] {
         SkeletonView* s = self.get();
@@ -150,9 +150,7 @@ void SkeletonView::onEnable() {
 }
 
 void SkeletonView::removeHook() {
-    if (!hook_) return;
-    if (Engine* e = Engine::currentOrNull()) e->removeHook(hook_);
-    hook_ = 0;
+    hook_.disconnect();
 }
 
 void SkeletonView::onDisable() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/views/MaskInteraction.h"
 #include "platform/views/SkeletonData.h"
 
@@ -75,7 +76,7 @@ class SkeletonView : public Component {
   private:
     void removeHook();
     std::shared_ptr<TrackEntry> track_;
-    int hook_ = 0;
+    Connection hook_; // the animation step in the engine's late phase while enabled
 };
 
 } // namespace mk

@@ -54,20 +54,6 @@ float Slider::normalizedValue() const {
     return clamp01((value - minValue) / (maxValue - minValue));
 }
 
-int Slider::addValueChangedHandler(std::function<void(float)> fn) {
-    int id = nextId_++;
-    handlers_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void Slider::removeValueChangedHandler(int id) {
-    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
-}
-
-void Slider::removeAllValueChangedHandlers() {
-    handlers_.clear();
-}
-
 void Slider::notify() {
     Ref<Slider> self(this);
     std::string source = node() ? "Slider " + node()->path() : std::string("Slider");
@@ -76,10 +62,7 @@ void Slider::notify() {
         if (!self) return;
         a.invoke(source);
     }
-    for (const Handler& h : std::vector<Handler>(handlers_)) {
-        if (!self) return;
-        if (h.fn) Engine::guard(source + " value changed", [&] { h.fn(v); });
-    }
+    valueChanged.emitFrom(source + " value changed", v);
 }
 
 void Slider::setFromPointer(const PointerEvent& e) {

@@ -2,15 +2,16 @@
 // A horizontal UI slider over its node's rect: value in [minValue, maxValue] (whole numbers when
 // wholeNumbers). Pressing or dragging on it (when interactable) sets the value from the pointer's x
 // along the rect, left = min. Setting a different value calls the value-changed handlers (authored
-// bindings first, then run-time handlers), each guarded; setValueWithoutNotify does not.
+// bindings first, then the callbacks connected to `valueChanged`), each guarded; setValueWithoutNotify does
+// not.
 //
 // Authored fields: "value", "minValue", "maxValue", "wholeNumbers", "interactable",
 // "onValueChanged" [{"object": path, "operation": name}, ...].
-#include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Pointer.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/UiAction.h"
 
 namespace mk {
@@ -23,7 +24,7 @@ class Slider : public Component, public PointerHandler {
     bool wholeNumbers = false;
     bool interactable = true;
     Slider() = default;
-    Slider(const Slider& o); // a copy keeps the authored bindings, not the run-time handlers
+    Slider(const Slider& o); // a copy keeps the authored bindings, not the run-time callbacks
     Slider& operator=(const Slider&) = delete;
 
     std::vector<UiAction> onValueChangedActions;
@@ -35,9 +36,7 @@ class Slider : public Component, public PointerHandler {
     // (value - min) / (max - min), 0 when the range is empty.
     float normalizedValue() const;
 
-    int addValueChangedHandler(std::function<void(float)> fn);
-    void removeValueChangedHandler(int id);
-    void removeAllValueChangedHandlers();
+    Signal<float> valueChanged{"Slider value changed"};
 
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
@@ -48,12 +47,6 @@ class Slider : public Component, public PointerHandler {
     float clamped(float v) const;
     void setFromPointer(const PointerEvent& e);
     void notify();
-    struct Handler {
-        int id;
-        std::function<void(float)> fn;
-    };
-    std::vector<Handler> handlers_;
-    int nextId_ = 1;
 };
 
 } // namespace mk

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Driver.h"
+#include "platform/engine/JsonReader.h"
 
 namespace mk {
 
@@ -11,11 +12,12 @@ namespace {
 void readMaterial(SpriteView& v, const nlohmann::json& j, FieldContext& ctx) {
     if (!j.is_object()) ctx.fail("expected an object of float properties");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_number()) {
+        std::optional<float> n = jsonNumber<float>(it.value());
+        if (!n) {
             ctx.where += "." + it.key();
-            ctx.fail("expected a number");
+            ctx.fail("expected a number in range");
         }
-        v.materialFloats[it.key()] = it.value().get<float>();
+        v.materialFloats[it.key()] = *n;
     }
 }
 } // namespace

@@ -4,16 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonReader.h"
+
 namespace Tarvik {
 
 namespace {
 bool readNumber(const nlohmann::json& doc, const char* key, float& out, std::string& error) {
     if (!doc.contains(key) || doc[key].is_null()) return true;
-    if (!doc[key].is_number()) {
-        error = std::string("\"") + key + "\" must be a number";
+    auto n = mk::jsonNumber<float>(doc[key]);
+    if (!n) {
+        error = std::string("\"") + key + "\" must be a number in range";
         return false;
     }
-    out = doc[key].get<float>();
+    out = *n;
     return true;
 }
 bool readList(const nlohmann::json& doc, const char* key, std::vector<float>& out, std::string& error) {
@@ -25,11 +28,12 @@ bool readList(const nlohmann::json& doc, const char* key, std::vector<float>& ou
     }
     std::vector<float> list;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_number()) {
-            error = std::string("\"") + key + "\"[" + std::to_string(i) + "] must be a number";
+        auto n = mk::jsonNumber<float>(a[i]);
+        if (!n) {
+            error = std::string("\"") + key + "\"[" + std::to_string(i) + "] must be a number in range";
             return false;
         }
-        list.push_back(a[i].get<float>());
+        list.push_back(*n);
     }
     out = std::move(list);
     return true;
@@ -37,11 +41,13 @@ bool readList(const nlohmann::json& doc, const char* key, std::vector<float>& ou
 } // namespace
 
 std::optional<AdsConfig> AdsConfig::FromJson(const std::string& text, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    std::string problem;
+    std::optional<nlohmann::json> parsed = mk::JsonReader::parse(text, problem);
+    if (!parsed) {
+        error = "not valid JSON: " + problem;
         return std::nullopt;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         error = std::string("a JSON ") + doc.type_name() + ", not an object";
         return std::nullopt;

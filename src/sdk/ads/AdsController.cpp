@@ -10,20 +10,16 @@ namespace Tarvik {
 
 MK_COMPONENT(AdsController, .order(-700).field("isShowAds", &AdsController::isShowAds));
 
-mk::Ref<AdsController> AdsController::instance;
+mk::SingleInstance<AdsController> AdsController::instance;
 std::function<std::pair<int, std::string>()> AdsController::SelectedLevel;
 
 void AdsController::awake() {
-    if (AdsController* other = instance.get(); other && other != this && !other->isDestroyPending()) {
-        engine().destroy(&owner());
-        return;
-    }
-    instance = this;
+    if (!instance.claim(this)) return; // a second one destroys its own object
     engine().dontDestroyOnLoad(&owner());
 }
 
 void AdsController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void AdsController::start() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 #include "sdk/core/ILogger.h"
 #include "sdk/core/TarvikSdk.h"
 
@@ -13,7 +14,7 @@ namespace Tarvik {
 
 class AdsController : public mk::Component {
   public:
-    static mk::Ref<AdsController> instance;
+    static mk::SingleInstance<AdsController> instance;
     // The selected level (selectedLevelID, selectedLevelName) of the game's GameManager, read at
     // each placement call. The game layer sets it; unset means no level is known.
     static std::function<std::pair<int, std::string>()> SelectedLevel;

@@ -15,12 +15,10 @@ namespace Tarvik {
 using mk::MediationAdSdk;
 
 template <class... A>
-std::function<void(const std::string&, const A&...)> AdsMax::bind(void (AdsMax::*fn)(const std::string&,
-                                                                                     const A&...)) {
-    std::weak_ptr<AdsMax*> weak = self_;
-    return [weak, fn](const std::string& unit, const A&... args) {
-        if (auto p = weak.lock()) ((*p)->*fn)(unit, args...);
-    };
+void AdsMax::listen(mk::Signal<const std::string&, const A&...>& signal,
+                    void (AdsMax::*fn)(const std::string&, const A&...)) {
+    _connections.push_back(signal.connect(
+        [this, fn](const std::string& unit, const A&... args) { (this->*fn)(unit, args...); }));
 }
 
 double AdsMax::RetryDelay(int attempt) {
@@ -31,14 +29,11 @@ AdsMax::AdsMax() : self_(std::make_shared<AdsMax*>(this)) {
     const TarvikConfig& c = TarvikConfig::CONFIG;
     hasTopBanner = !c.maxBannerTop.empty();
     hasBottomBanner = !c.maxBannerBottom.empty();
-    std::weak_ptr<AdsMax*> weak = self_;
-    MediationAdSdk::initialized().push_back([weak] {
-        if (auto p = weak.lock()) (*p)->OnSdkInitialized();
-    });
-    MediationAdSdk::interstitial().revenuePaid.push_back(bind(&AdsMax::OnAdRevenuePaidEvent));
-    MediationAdSdk::rewarded().revenuePaid.push_back(bind(&AdsMax::OnAdRevenuePaidEvent));
-    MediationAdSdk::banner().revenuePaid.push_back(bind(&AdsMax::OnAdRevenuePaidEvent));
-    MediationAdSdk::appOpen().revenuePaid.push_back(bind(&AdsMax::OnAdRevenuePaidEvent));
+    _connections.push_back(MediationAdSdk::initialized().connect([this] { OnSdkInitialized(); }));
+    listen(MediationAdSdk::interstitial().revenuePaid, &AdsMax::OnAdRevenuePaidEvent);
+    listen(MediationAdSdk::rewarded().revenuePaid, &AdsMax::OnAdRevenuePaidEvent);
+    listen(MediationAdSdk::banner().revenuePaid, &AdsMax::OnAdRevenuePaidEvent);
+    listen(MediationAdSdk::appOpen().revenuePaid, &AdsMax::OnAdRevenuePaidEvent);
     MediationAdSdk::setSdkKey(c.maxSdkKey);
     MediationAdSdk::initializeSdk();
 }
@@ -59,10 +54,10 @@ void AdsMax::OnSdkInitialized() {
 
 void AdsMax::InitializeInterstitial() {
     auto& n = MediationAdSdk::interstitial();
-    n.loaded.push_back(bind(&AdsMax::Interstitial_OnAdLoaded));
-    n.loadFailed.push_back(bind(&AdsMax::Interstitial_OnAdLoadFailed));
-    n.displayFailed.push_back(bind(&AdsMax::Interstitial_OnAdDisplayFailed));
-    n.hidden.push_back(bind(&AdsMax::Interstitial_OnAdHidden));
+    listen(n.loaded, &AdsMax::Interstitial_OnAdLoaded);
+    listen(n.loadFailed, &AdsMax::Interstitial_OnAdLoadFailed);
+    listen(n.displayFailed, &AdsMax::Interstitial_OnAdDisplayFailed);
+    listen(n.hidden, &AdsMax::Interstitial_OnAdHidden);
     LoadInterstitial();
 }
 
@@ -103,13 +98,13 @@ void AdsMax::Interstitial_OnAdHidden(const std::string&, const Info&) {
 
 void AdsMax::InitializeRewarded() {
     auto& n = MediationAdSdk::rewarded();
-    n.loaded.push_back(bind(&AdsMax::Rewarded_OnAdLoaded));
-    n.loadFailed.push_back(bind(&AdsMax::Rewarded_OnAdLoadFailed));
-    n.displayFailed.push_back(bind(&AdsMax::Rewarded_OnAdDisplayFailed));
-    n.displayed.push_back(bind(&AdsMax::Rewarded_OnAdDisplayed));
-    n.clicked.push_back(bind(&AdsMax::Rewarded_OnAdClicked));
-    n.hidden.push_back(bind(&AdsMax::Rewarded_OnAdHidden));
-    n.receivedReward.push_back(bind(&AdsMax::Rewarded_OnAdReceivedReward));
+    listen(n.loaded, &AdsMax::Rewarded_OnAdLoaded);
+    listen(n.loadFailed, &AdsMax::Rewarded_OnAdLoadFailed);
+    listen(n.displayFailed, &AdsMax::Rewarded_OnAdDisplayFailed);
+    listen(n.displayed, &AdsMax::Rewarded_OnAdDisplayed);
+    listen(n.clicked, &AdsMax::Rewarded_OnAdClicked);
+    listen(n.hidden, &AdsMax::Rewarded_OnAdHidden);
+    listen(n.receivedReward, &AdsMax::Rewarded_OnAdReceivedReward);
     LoadRewarded();
 }
 
@@ -167,9 +162,9 @@ void AdsMax::Rewarded_OnAdHidden(const std::string&, const Info&) {
 
 void AdsMax::InitializeBanner() {
     auto& n = MediationAdSdk::banner();
-    n.loaded.push_back(bind(&AdsMax::Banner_OnAdLoaded));
-    n.loadFailed.push_back(bind(&AdsMax::Banner_OnAdLoadFailed));
-    n.clicked.push_back(bind(&AdsMax::Banner_OnAdClicked));
+    listen(n.loaded, &AdsMax::Banner_OnAdLoaded);
+    listen(n.loadFailed, &AdsMax::Banner_OnAdLoadFailed);
+    listen(n.clicked, &AdsMax::Banner_OnAdClicked);
     const TarvikConfig& c = TarvikConfig::CONFIG;
     if (hasBottomBanner)
         MediationAdSdk::createBanner(c.maxBannerBottom, MediationAdSdk::BannerPosition::BottomCenter);
@@ -198,7 +193,7 @@ void AdsMax::InitializeAppOpen() {
     const std::string& unit = TarvikConfig::CONFIG.maxAppOpen;
     if (unit.empty()) return;
     MediationAdSdk::loadAppOpenAd(unit);
-    MediationAdSdk::appOpen().hidden.push_back(bind(&AdsMax::OnAdHiddenEvent));
+    listen(MediationAdSdk::appOpen().hidden, &AdsMax::OnAdHiddenEvent);
 }
 
 void AdsMax::ShowAppOpen(std::function<void()> onClosed) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/MediationAdSdk.h"
 #include "sdk/ads/IAdsManager.h"
@@ -71,16 +72,18 @@ class AdsMax : public IAdsManager {
     void OnAdRevenuePaidEvent(const std::string& adUnitId, const Info& impression);
     static void LogAdRevenueMax(const Info& impression);
 
+    // Connects fn to a notification of the SDK for this adapter's life.
     template <class... A>
-    std::function<void(const std::string&, const A&...)> bind(void (AdsMax::*fn)(const std::string&,
-                                                                                 const A&...));
+    void listen(mk::Signal<const std::string&, const A&...>& signal,
+                void (AdsMax::*fn)(const std::string&, const A&...));
 
     std::function<void()> _onInterstitialClosed;
     std::function<void(bool)> _onRewardedClosed;
     std::function<void()> _onBannerLoaded;
     std::function<void()> actionAppOpenClose;
-    // Subscriptions in the SDK hold this weakly: a dropped adapter hears nothing more.
+    // Pending reloads hold this weakly: a dropped adapter hears nothing more.
     std::shared_ptr<AdsMax*> self_;
+    std::vector<mk::Connection> _connections; // released with the adapter
 };
 
 } // namespace Tarvik

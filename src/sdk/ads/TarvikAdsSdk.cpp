@@ -1,6 +1,7 @@
 #include "sdk/ads/TarvikAdsSdk.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +40,12 @@ void gapLine(double sinceLast) {
 } // namespace
 
 double TarvikAdsSdk::ElapsedSinceFirstOpen() {
-    return double(std::max<int64_t>(0, AppUtils::CurrentTimeSeconds() - TarvikSdk::timeFirstOpen));
+    // The first-open time is a stored value: any 64-bit number. The difference is clamped instead of
+    // overflowing (a time in the future counts as just now).
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(AppUtils::CurrentTimeSeconds(), TarvikSdk::timeFirstOpen, &elapsed))
+        elapsed = TarvikSdk::timeFirstOpen < 0 ? std::numeric_limits<int64_t>::max() : 0;
+    return double(std::max<int64_t>(0, elapsed));
 }
 
 void TarvikAdsSdk::InitAds() {

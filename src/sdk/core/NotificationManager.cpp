@@ -9,7 +9,7 @@ namespace Tarvik {
 MK_COMPONENT(NotificationManager, );
 
 void NotificationManager::start() {
-    mk::PushMessages::subscribe(
+    subscription_ = mk::PushMessages::subscribe(
         [](const std::string&) { mk::Log::debug("Received Registration Token: "); },
         [](const std::string& from) { mk::Log::debug("Received a new message from: " + from); });
 }

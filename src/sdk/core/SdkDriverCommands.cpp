@@ -4,6 +4,7 @@
 
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/services/OutsideEvents.h"
 #include "platform/services/PushMessages.h"
 #include "platform/services/SimulatedAd.h"
@@ -36,17 +37,24 @@ bool readParams(const json& cmd, KeyValues& out, std::string& error) {
         error = "field \"params\" must be an array alternating key and value";
         return false;
     }
-    for (const auto& v : p) {
-        if (v.is_string())
+    for (size_t i = 0; i < p.size(); ++i) {
+        const json& v = p[i];
+        if (v.is_string()) {
             out.emplace_back(v.get<std::string>());
-        else if (v.is_boolean())
+        } else if (v.is_boolean()) {
             out.emplace_back(v.get<bool>());
-        else if (v.is_number_integer())
-            out.emplace_back(v.get<int32_t>());
-        else if (v.is_number())
+        } else if (v.is_number_integer()) {
+            auto n = mk::jsonNumber<int32_t>(v);
+            if (!n) {
+                error = "field \"params\"[" + std::to_string(i) + "] does not fit a 32-bit int";
+                return false;
+            }
+            out.emplace_back(*n);
+        } else if (v.is_number()) {
             out.emplace_back(v.get<double>());
-        else {
-            error = "field \"params\" holds " + v.dump() + "; values are text, numbers or flags";
+        } else {
+            error = "field \"params\"[" + std::to_string(i) + "] is a " + v.type_name() +
+                    "; values are text, numbers or flags";
             return false;
         }
     }

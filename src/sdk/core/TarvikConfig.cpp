@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -104,34 +105,30 @@ bool TarvikConfig::set(const std::string& name, const std::string& value, bool& 
 }
 
 void TarvikConfig::Load(const std::string& text) {
-    std::vector<std::pair<std::string, std::string>> accepted;
+    // One pass: each accepted line is applied once to the working copy, and the names seen so far are
+    // kept in a set, so the read is linear in the number of lines.
+    TarvikConfig working;
+    std::set<std::string, std::less<>> seen;
     for (const std::string& line : split(text, '\n')) {
         auto parts = split(line, '=');
         if (parts.size() != 2) continue;
         std::string name = trim(parts[0]), value = trim(parts[1]);
-        bool duplicate =
-            std::any_of(accepted.begin(), accepted.end(), [&](const auto& p) { return p.first == name; });
-        if (duplicate) {
+        if (!seen.insert(name).second) {
             mk::Log::error(std::string(kResourcePath) + ": \"" + name +
                            "\" is given twice; the lines after it are not read");
-            return;
+            break;
         }
-        accepted.emplace_back(name, value);
-        TarvikConfig fresh;
+        bool known = false;
         std::string error;
-        for (const auto& [n, v] : accepted) {
-            bool known = false;
-            if (!fresh.set(n, v, known, error)) break;
-        }
-        if (!error.empty()) {
+        if (!working.set(name, value, known, error)) {
             // The value itself may be an identifier: the message names the field, which is enough.
             mk::Log::error(std::string(kResourcePath) + ": " +
                            (name == "tarvikAppId" || name == "freeAds" ? error : name) +
                            " does not convert; the lines after it are not read");
-            return;
+            break;
         }
-        CONFIG = fresh;
     }
+    CONFIG = working;
 }
 
 void TarvikConfig::RuntimeInit() {

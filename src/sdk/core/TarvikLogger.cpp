@@ -10,21 +10,17 @@ namespace Tarvik {
 
 MK_COMPONENT(TarvikLogger, .order(-900));
 
-mk::Ref<TarvikLogger> TarvikLogger::Instance;
+mk::SingleInstance<TarvikLogger> TarvikLogger::Instance;
 
 void TarvikLogger::awake() {
-    if (TarvikLogger* other = Instance.get(); other && other != this && !other->isDestroyPending()) {
-        engine().destroy(&owner());
-        return;
-    }
-    Instance = this;
+    if (!Instance.claim(this)) return; // a second one destroys its own object
     engine().dontDestroyOnLoad(&owner());
     for (const auto& c : owner().components())
         if (auto* l = dynamic_cast<ILogger*>(c.get())) AddLogger(l);
 }
 
 void TarvikLogger::onDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(this);
 }
 
 void TarvikLogger::AddLogger(ILogger* logger) {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SingleInstance.h"
 #include "sdk/core/ILogger.h"
 
 namespace Tarvik {
 
 class TarvikLogger : public mk::Component {
   public:
-    static mk::Ref<TarvikLogger> Instance;
+    static mk::SingleInstance<TarvikLogger> Instance;
 
     void awake() override;
     void onDestroy() override;

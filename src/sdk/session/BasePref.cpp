@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/engine/JsonReader.h"
 #include "platform/net/Crypto.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
@@ -22,13 +23,11 @@ std::optional<nlohmann::json> BasePrefStorage::load(const std::string& key, cons
     } catch (const CryptoError& e) {
         throw std::runtime_error(std::string("does not decrypt (") + e.what() + ")");
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(plain);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text, which holds the access token.
-        throw std::runtime_error("is not JSON (error at byte " + std::to_string(e.byte) + ")");
-    }
+    JsonReadError error;
+    std::optional<nlohmann::json> parsed = JsonReader::parse(plain, error);
+    // The parser's own message quotes the text, which holds the access token: only the place is given.
+    if (!parsed) throw std::runtime_error("is not JSON (error at byte " + std::to_string(error.byte) + ")");
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) throw std::runtime_error(std::string("is not a JSON object"));
     (void)recordName;
     return j;

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/JsonReader.h"
 
 namespace mk::session {
 
@@ -26,9 +29,14 @@ class UserInfo {
     template <class T> T GetObjectProperty(const std::string& key, T def) const {
         auto it = properties.find(key);
         if (it == properties.end()) return def;
+        std::string error;
         try {
-            auto j = nlohmann::json::parse(it->second);
-            return j.get<T>();
+            auto j = JsonReader::parse(it->second, error);
+            if (!j) return def;
+            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                return jsonNumber<T>(*j).value_or(def);
+            else
+                return j->template get<T>();
         } catch (const std::exception&) {
             return def;
         }

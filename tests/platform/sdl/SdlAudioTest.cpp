@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlAudio.h"
@@ -68,4 +69,29 @@ TEST_F(SdlAudioTest, MissingClipsAndFullMixerStartNothing) {
     for (int i = 0; i < 40; ++i)
         started += audio->play(pop, 1, true, true, "many") != 0 ? 1 : 0;
     EXPECT_EQ(started, 32);
+}
+
+// Every clip the game ships decodes in the mixer (WAV and Ogg Vorbis alike) and a WAV reports its length.
+TEST_F(SdlAudioTest, EveryShippedSoundDecodes) {
+    namespace fs = std::filesystem;
+    const fs::path assets = MAKEOVER_SOURCE_ASSETS;
+    engine.resources().setRoot(assets);
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "Sound")) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".wav" && ext != ".ogg")) continue;
+        auto rel = fs::relative(entry.path(), assets);
+        rel.replace_extension();
+        SCOPED_TRACE(rel.generic_string());
+        auto clip = engine.resources().clip(rel.generic_string());
+        ASSERT_NE(clip, nullptr);
+        if (ext == ".wav") {
+            EXPECT_GT(clip->length, 0.0f);
+        }
+        auto v = audio->play(clip, 1, false, true, "shipped");
+        EXPECT_NE(v, 0u);
+        audio->stop(v);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }

@@ -1,1 +1,0 @@
-#include "sdk/ads/IAdsManager.h"
