@@ -13,8 +13,8 @@ Vec3 Quat::rotate(Vec3 v) const {
     return u * (2.0f * dot(u, v)) + v * (s * s - dot(u, u)) + cross(u, v) * (2.0f * s);
 }
 
-Quat Quat::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
+Quat Quat::normalizedSlow(float n2) const {
+    float n = std::sqrt(n2);
     if (n <= 0) return {};
     return {x / n, y / n, z / n, w / n};
 }

@@ -68,7 +68,13 @@ struct Quat {
     }
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    // Unit length; a quaternion already unit to float precision comes back as it is.
+    Quat normalized() const {
+        float n2 = x * x + y * y + z * z + w * w;
+        if (n2 > 1 - 4e-7f && n2 < 1 + 4e-7f) return *this;
+        return normalizedSlow(n2);
+    }
+    Quat normalizedSlow(float n2) const;
     static Quat axisAngle(Vec3 axis, float degrees);
     // Euler degrees, rotation z, then x, then y. Inline for the common turn about z alone.
     static Quat euler(Vec3 degrees) {

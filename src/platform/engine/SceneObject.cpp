@@ -107,13 +107,12 @@ Mat4 SceneObject::worldMatrix() const {
     return m;
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
+Vec3 SceneObject::parentPosition() const {
     return parent_->worldMatrix().transformPoint(localPosition_);
 }
 
-void SceneObject::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(world) : world;
+void SceneObject::setPositionUnderParent(Vec3 world) {
+    localPosition_ = parent_->worldMatrix().inverse().transformPoint(world);
 }
 
 Quat SceneObject::rotation() const {

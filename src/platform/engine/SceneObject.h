@@ -67,8 +67,13 @@ class SceneObject : public Object {
 
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
     Mat4 worldMatrix() const;
-    Vec3 position() const;
-    void setPosition(Vec3 world);
+    Vec3 position() const { return parent_ ? parentPosition() : localPosition_; }
+    void setPosition(Vec3 world) {
+        if (parent_)
+            setPositionUnderParent(world);
+        else
+            localPosition_ = world;
+    }
     Quat rotation() const;
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
@@ -110,6 +115,8 @@ class SceneObject : public Object {
     void attachComponent(Component* c);
     // Recomputes the cached activity of this node and its subtree from the parent's.
     void refreshActive();
+    Vec3 parentPosition() const;
+    void setPositionUnderParent(Vec3 world);
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     // What every frame reads first (activity, transform), together at the front.
