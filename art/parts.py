@@ -521,7 +521,7 @@ def body(skin, cloth, kind="tee", trim="#ffffff", dirty=False, accent="#ffd24a")
     if dirty:
         for (x, y, r) in [(-130, 100, 28), (90, 150, 34), (150, 40, 20), (-30, 190, 22)]:
             s.path(blob(x, y, r, 8, 0.35, x + y), "#7a6140", None, 0, 0.55)
-        s.path("M120,%d l20,30 l-26,10 z" % (shoulder + 40), "#ffffff", INK, 3)  # a tear
+        s.path("M110,%d l14,22 l12,-16 l10,24" % (shoulder + 60), None, darker(cloth, 0.4), 4)  # a torn seam
     return s
 
 

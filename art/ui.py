@@ -266,6 +266,48 @@ def banner(text):
     return s
 
 
+def ribbon():
+    """The stage title's ribbon (the title is a text label drawn over it)."""
+    s = Sprite(5.6, 1.3)
+    s.poly([(-280, -20), (-230, -20), (-230, 50), (-280, 50), (-255, 15)], "#d9604a")
+    s.poly([(280, -20), (230, -20), (230, 50), (280, 50), (255, 15)], "#d9604a")
+    s.rect(-230, -50, 460, 96, s.linear("#ffb86b", WARM), INK, 6, rx=26)
+    s.rect(-210, -40, 420, 18, "#ffffff", None, 0, rx=9, opacity=0.35)
+    return s
+
+
+def infinity():
+    """The looping figure the drawing hint traces."""
+    s = Sprite(2.6, 1.3)
+    s.path("M0,0 C40,-60 110,-60 110,0 C110,60 40,60 0,0 C-40,-60 -110,-60 -110,0 C-110,60 -40,60 0,0Z",
+           None, "#ffffff", 9, 0.85, 'stroke-dasharray="18 12"')
+    return s
+
+
+def infinite_draw_hand():
+    """The drawing hint: a hand that traces the figure along its path points, over and over."""
+    points = [(0.9, 0.45), (0, 0), (-0.9, -0.45), (-0.9, 0.45), (0, 0), (0.9, -0.45), (1.1, 0)]
+    return {"name": "InfiniteDrawHand",
+            "components": [{"type": "InfiniteDrawHand", "listNode": ["Path/P%d" % i for i in range(len(points))],
+                            "handle": "Handle", "handMesh": "Handle/Hand", "infiniteSymbol": "Symbol"}],
+            "children": [
+                {"name": "Symbol", "components": [{"type": "SpriteView", "sprite": "UI/Infinity", "sortingOrder": 94}]},
+                {"name": "Path", "children": [{"name": "P%d" % i, "position": [x, y, 0]}
+                                              for i, (x, y) in enumerate(points)]},
+                {"name": "Handle", "position": [1.1, 0, 0], "children": [
+                    {"name": "Hand", "position": [0.35, -0.45, 0],
+                     "components": [{"type": "SpriteView", "sprite": "UI/Hand", "sortingOrder": 95}]}]}]}
+
+
+def step_node_template():
+    """One node of the HUD's step line: the frame, and the step's icon as child 0 (it flips to UI/StepDone)."""
+    return {"name": "StepNode", "rect": {"size": [130, 130]},
+            "components": [{"type": "UiImage", "sprite": "UI/StepNode", "raycastTarget": False},
+                           {"type": "StepNode", "completedImage": "UI/StepDone"}],
+            "children": [{"name": "Icon", "position": [0, 0, 0], "rect": {"size": [96, 96]},
+                          "components": [{"type": "UiImage", "raycastTarget": False}]}]}
+
+
 def panel():
     s = Sprite(9.4, 5.0)
     s.rect(-460, -240, 920, 480, s.linear("#fff8ee", "#ffe0c4"), "#e89a6a", 10, rx=60)
@@ -383,6 +425,9 @@ def build_ui(out):
     out.sprite("UI/ProgressBack", progress_back())
     out.sprite("UI/ProgressFill", progress_fill())
     out.sprite("UI/StageComplete", banner("Stage complete!"))
+    out.sprite("UI/LevelComplete", banner("Makeover done!"))
+    out.sprite("UI/StageTitle", ribbon())
+    out.sprite("UI/Infinity", infinity())
     out.sprite("UI/NextStagePanel", panel())
     out.sprite("UI/ItemPanel", item_panel())
     out.sprite("UI/Aim", aim())
@@ -390,6 +435,13 @@ def build_ui(out):
     out.sprite("UI/Border", border(), border=[60, 60, 60, 60])
     out.sprite("UI/Light", light())
     out.sprite("UI/PhotoCard", photo_card())
+    # The target markers and the idle-help hand of the game scene (world objects).
+    out.doc("Prefabs/UI/Aim.json", {"name": "Aim", "components": [
+        {"type": "SpriteView", "sprite": "UI/Aim", "sortingOrder": 90}, {"type": "Aim"}]})
+    out.doc("Prefabs/UI/Hand.json", {"name": "Hand", "components": [
+        {"type": "SpriteView", "sprite": "UI/Hand", "sortingOrder": 95}]})
+    out.doc("Prefabs/UI/InfiniteDrawHand.json", infinite_draw_hand())
+    out.doc("Prefabs/UI/StepNode.json", step_node_template())
     out.sprite("UI/Splash/Backdrop", backdrop())
     out.sprite("UI/Splash/Title", title())
     out.sprite("UI/Splash/Mascot", mascot())

@@ -1,5 +1,8 @@
-// The stored per-level strings: the selection records ("name:unlocked:last;" x 10).
+// The stored per-level strings: the selection records ("name:unlocked:last;" x 10) and the progress
+// ("stage_step"), clamped to a small level.
 #include "FuzzInput.h"
+#include "content/CharacterData.h"
+#include "level/DataManager.h"
 #include "level/SelectionRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,5 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SelectionRecords::parse(joined, again, quiet);
     fuzz::check(SelectionRecords::join(again) == joined, "selection string round trip");
     (void)SelectionRecords::classify(stored);
+
+    if (auto progress = mk::DataManager::parseProgress(std::string(stored))) {
+        fuzz::check(progress->first >= 1 && progress->second >= 1, "progress starts at 1_1");
+        static const mk::CharacterData level = [] {
+            mk::CharacterData c;
+            c.listStages.resize(3);
+            c.listStages[0].listSteps.resize(2);
+            c.listStages[2].listSteps.resize(4);
+            return c;
+        }();
+        auto [stage, step] = mk::DataManager::clampProgress(*progress, level);
+        fuzz::check(stage >= 1 && stage <= 3 && step >= 1 && step <= 4, "progress clamped into the level");
+    }
     return 0;
 }

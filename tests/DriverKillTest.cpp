@@ -159,8 +159,10 @@ TEST(DriverKill, AcknowledgedWritesSurviveSigkill) {
     for (int round = 0; round < rounds; ++round) {
         DriverProcess driver(dir / "data", settings);
         ASSERT_TRUE(driver.started());
-        // The kill comes at a random moment: during start-up, loading the level or writing.
-        auto killAt = Clock::now() + std::chrono::milliseconds(rng() % 600);
+        // The kill comes at a random moment: one time in five during start-up, otherwise while the driver
+        // loads the level and writes (counted from its first answer, however slow the build starts).
+        const bool duringStart = rng() % 5 == 0;
+        auto killAt = Clock::now() + std::chrono::milliseconds(duringStart ? rng() % 300 : 60000);
         bool playing = false;
         int step = 0; // 0 start, 1 load, then writes
         std::optional<std::pair<std::string, Value>> inFlight;
@@ -235,6 +237,7 @@ TEST(DriverKill, AcknowledgedWritesSurviveSigkill) {
             auto line = driver.answer(killAt);
             if (!line) break;
             settle(*line);
+            if (step == 1 && !duringStart) killAt = Clock::now() + std::chrono::milliseconds(rng() % 500);
         }
         if (step <= 2) ++killedDuringStart;
         driver.kill();

@@ -52,3 +52,30 @@ TEST(DriverProcess, PreferencesSurviveAndDamagedFileIsSetAside) {
     EXPECT_TRUE(setAside);
     fs::remove_all(dir);
 }
+
+TEST(DriverProcess, SettingsChosenInTheMenuSurviveANewProcess) {
+    fs::path dir = fs::temp_directory_path() / ("mk-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    drive(dir, R"({"cmd":"start","scene":"MenuScene"})"
+               "\n"
+               R"({"cmd":"tap","object":"Canvas/MenuCanvas/SettingBtn"})"
+               "\n"
+               R"({"cmd":"wait","seconds":0.5})"
+               "\n"
+               R"({"cmd":"tap","object":"Canvas/SettingCanvas/Panel/BGMusic/Switch"})"
+               "\n");
+    std::string out = drive(dir, R"({"cmd":"start","scene":"MenuScene"})"
+                                 "\n"
+                                 R"({"cmd":"tap","object":"Canvas/MenuCanvas/SettingBtn"})"
+                                 "\n"
+                                 R"({"cmd":"frames","n":1})"
+                                 "\n"
+                                 R"({"cmd":"find","object":"Canvas/SettingCanvas/Panel/BGMusic/Switch"})"
+                                 "\n"
+                                 R"({"cmd":"find","object":"Canvas/SettingCanvas/Panel/SoundEffect/Switch"})"
+                                 "\n");
+    EXPECT_NE(out.find(R"("toggle":{"isOn":false,"key":"Setting_BGMusic"})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("toggle":{"isOn":true,"key":"Setting_SoundEffect"})"), std::string::npos) << out;
+    fs::remove_all(dir);
+}

@@ -253,6 +253,62 @@ TEST_F(SocketIoClientTest, ReconnectsAfterServerRestartAndAfterAKick) {
     EXPECT_EQ(*rec.last("reconnect"), json::array({1}));
 }
 
+TEST_F(SocketIoClientTest, WhatWaitedGoesOutAfterWhatTheConnectHandlersSend) {
+    int port = startServer();
+    ASSERT_GT(port, 0);
+    SocketIoClient client(url(port), fastOptions());
+    Recorder rec;
+    rec.attach(client, {"connect", "disconnect", "dump"});
+    int hellos = 0;
+    client.on("connect", [&](const json&) { client.emit("hello", json(++hellos)); });
+    auto received = [&] {
+        std::vector<json> out;
+        json state = dump(client, rec);
+        for (const auto& e : state["events"])
+            if (e["event"] != "dump") out.push_back(json::array({e["event"], e["args"][0]}));
+        return out;
+    };
+    // Kept before the first connection, and while the service is away: the handshake still leads.
+    client.emit("early", json(1));
+    client.emit("early", json(2));
+    client.open();
+    ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("connect") == 1; }));
+    EXPECT_EQ(received(), (std::vector<json>{{"hello", 1}, {"early", 1}, {"early", 2}}));
+
+    server.stop();
+    ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("disconnect") == 1; }));
+    client.emit("late", json(3));
+    ASSERT_EQ(startServer(port), port);
+    ASSERT_TRUE(pumpUntil(
+        client, [&] { return rec.count("connect") == 2; }, 8000ms));
+    EXPECT_EQ(received(), (std::vector<json>{{"hello", 2}, {"late", 3}}));
+}
+
+TEST_F(SocketIoClientTest, AFrameLargerThanAcceptedIsReportedAndTheClientReconnects) {
+    int port = startServer();
+    ASSERT_GT(port, 0);
+    SocketIoOptions options = fastOptions();
+    options.maxFrameBytes = 1000;
+    SocketIoClient client(url(port), options);
+    Recorder rec;
+    rec.attach(client, {"connect", "disconnect", "big"});
+    client.open();
+    ASSERT_TRUE(pumpUntil(client, [&] { return rec.count("connect") == 1; }));
+    int64_t logStart = mk::Log::lastNumber();
+    mk::Log::setStderr(false);
+    client.emit("raw", json{{"frames", {"42[\"big\",\"" + std::string(5000, 'x') + "\"]"}}});
+    bool back = pumpUntil(client, [&] { return rec.count("connect") == 2; });
+    mk::Log::setStderr(true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(rec.count("big"), 0);
+    bool reported = false;
+    for (auto& line : mk::Log::since(logStart))
+        reported = reported || (line.level == mk::LogLevel::Warning &&
+                                line.text == "SocketIoClient: the service sent a frame larger than the 1000 "
+                                             "bytes this client accepts; the connection is closed");
+    EXPECT_TRUE(reported);
+}
+
 TEST_F(SocketIoClientTest, ClosesASilentConnectionAndReconnects) {
     int port = startServer();
     ASSERT_GT(port, 0);

@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
+#include "content/CharaterDataHolder.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlStorePage.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/OutsideEvents.h"
 #include "platform/storage/Log.h"
@@ -110,8 +114,82 @@ int runWindow(const LaunchOptions& o) {
     w.dataDir = dataDir.string();
     w.screenshotAfter = o.screenshotAfter;
     w.screenshotPath = o.screenshotPath;
+    SdlStorePage::install();
     engine.loadScene(GameScenes::firstScene());
     return SdlWindow::run(engine, w);
+}
+
+namespace {
+
+// One picture: the level's game scene a few frames in, before the tool arrives.
+bool portraitOf(Driver& driver, Engine& engine, const std::string& level, const fs::path& out,
+                std::string& error) {
+    nlohmann::json r = driver.handle({{"cmd", "start"}, {"scene", "MenuScene"}});
+    if (r.value("ok", false)) r = driver.handle({{"cmd", "load"}, {"scene", "GameScene"}, {"level", level}});
+    if (r.value("ok", false)) r = driver.handle({{"cmd", "frames"}, {"n", 3}});
+    if (!r.value("ok", false)) {
+        error = r.value("error", std::string("the game scene did not load"));
+        return false;
+    }
+    for (const char* name : {"Canvas", "Tool"})
+        if (SceneObject* n = engine.find(name)) n->setActive(false);
+    driver.handle({{"cmd", "frames"}, {"n", 1}});
+    std::error_code ec;
+    fs::create_directories(out.parent_path(), ec);
+    r = driver.handle({{"cmd", "screenshot"}, {"path", out.string()}});
+    if (!r.value("ok", false)) {
+        error = r.value("error", std::string("no screenshot"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runPortrait(const LaunchOptions& o, const std::string& level, const std::string& out) {
+    // A fresh data folder and settings: saved progress would replay finished steps.
+    const fs::path work = fs::temp_directory_path() / ("makeover-portrait-" + std::to_string(::getpid()));
+    LaunchOptions p = o;
+    p.dataDir = (work / "data").string();
+    p.settings = (work / "settings.json").string();
+    if (p.size.empty()) p.size = "540x960";
+    Engine engine;
+    fs::path dataDir;
+    if (!prepare(p, engine, dataDir)) return 2;
+    SdlFrame::installDriverHooks(engine);
+    Driver driver(engine, GameScenes::firstScene());
+    const fs::path catalogue = engine.resources().root() / "Data" / "CharaterDataHolder.json";
+    auto holder = CharaterDataHolder::load(catalogue.string());
+    if (!holder) {
+        std::cerr << "portrait: cannot read " << catalogue.string() << "\n";
+        return 1;
+    }
+    std::vector<std::string> levels;
+    for (const CharacterData& c : holder->listCharacterDatas)
+        if (level.empty() || c.name == level) levels.push_back(c.name);
+    if (levels.empty()) {
+        std::cerr << "portrait: no level '" << level << "' in " << catalogue.string() << "\n";
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& name : levels) {
+        fs::path file = out.empty() ? engine.resources().root() / "CharacterImages" / (name + "_Before.png")
+                        : level.empty() ? fs::path(out) / (name + "_Before.png")
+                                        : fs::path(out);
+        std::string error;
+        if (portraitOf(driver, engine, name, file, error)) {
+            std::cout << file.string() << "\n";
+        } else {
+            std::cerr << "portrait of " << name << ": " << error << "\n";
+            status = 1;
+        }
+    }
+    engine.sendApplicationQuit();
+    Driver::setScreenshotter(nullptr);
+    Driver::setPixelReader(nullptr);
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return status;
 }
 
 } // namespace mk

@@ -18,5 +18,9 @@ struct LaunchOptions {
 
 int runDriver(const LaunchOptions& opts, std::istream& in, std::ostream& out);
 int runWindow(const LaunchOptions& opts);
+// Renders a level's character in its starting look (the game scene on a fresh data folder, without
+// the interface and the tool) to a PNG; with an empty `level`, every level of the catalogue, each
+// to "<out folder>/<Level>_Before.png". Returns 0, or 1 when a picture could not be made.
+int runPortrait(const LaunchOptions& opts, const std::string& level, const std::string& out);
 
 } // namespace mk

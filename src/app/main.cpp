@@ -35,6 +35,13 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("scenario-check", "compare driver answers with expected ones");
     check->add_option("expected", expected)->required();
     check->add_option("actual", actual)->required();
+    auto* portrait = app.add_subcommand(
+        "portrait", "render levels' characters in their starting look (CharacterImages/<Level>_Before.png)");
+    addCommon(portrait);
+    std::string portraitLevel, portraitOut;
+    portrait->add_option("--level", portraitLevel, "one level (default: every level of the catalogue)");
+    portrait->add_option("--out", portraitOut,
+                         "the PNG (one level) or folder (default: <assets>/CharacterImages)");
     std::string contentAssets = MAKEOVER_SOURCE_ASSETS;
     auto* content =
         app.add_subcommand("check-content", "check the levels and their assets; exit 1 on any fault");
@@ -42,6 +49,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
 
+    if (*portrait) return mk::runPortrait(opts, portraitLevel, portraitOut);
     if (*content) return mk::runCheckContent(contentAssets, std::cout, std::cerr);
     if (*check) return mk::scenarioCheck(expected, actual, std::cerr);
     if (*drive) return mk::runDriver(opts, std::cin, std::cout);

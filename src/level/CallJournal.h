@@ -1,6 +1,6 @@
 #pragma once
 // An ordered record of the calls the level makes into components that are not built yet (tools,
-// character, HUD, ads). Those placeholders do nothing; the journal lets tests and the driver see that
+// character, HUD). Those placeholders do nothing; the journal lets tests and the driver see that
 // the level asked for their work, in which order. Emptied when a game scene's level starts.
 #include <string>
 #include <vector>

@@ -7,6 +7,8 @@
 // before the HUD's.
 namespace mk::ExecutionOrder {
 
+// The menu controller starts before GameManager, whose start step moves the gallery panels.
+inline constexpr int MenuUIController = -110;
 inline constexpr int GameManager = -100;
 inline constexpr int AudioManager = -90;
 inline constexpr int ToolAction = -70;

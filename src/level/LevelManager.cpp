@@ -5,16 +5,17 @@
 
 #include "character/CharacterBehavior.h"
 #include "character/CharacterBodyPart.h"
+#include "character/SpecialBehavior.h"
 #include "content/ContentPaths.h"
 #include "level/CallJournal.h"
 #include "level/DataManager.h"
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
 #include "level/SelectionRecords.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
+#include "platform/services/GameAds.h"
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/views/AudioChannel.h"
@@ -48,6 +49,13 @@ MK_COMPONENT(LevelManager, .order(ExecutionOrder::LevelManager)
 SingleInstance<LevelManager> LevelManager::instance;
 
 namespace {
+// The ads interface; with no ads controller the request is not served, and the log says which.
+GameAds* ads(const char* request) {
+    GameAds* a = GameAds::current();
+    if (!a) Log::warning(std::string("ads: ") + request + " not served: no ads controller is installed");
+    return a;
+}
+
 std::string textForm(const Ref<SceneObject>& o) {
     return o ? o->name() + " (SceneObject)" : std::string();
 }
@@ -196,7 +204,7 @@ void LevelManager::onStepCompleted() {
     } else {
         ++step;
         if (ui) ui->nextStep();
-        LevelAds::interCapping();
+        if (GameAds* a = ads("showAdsInterCapping")) a->showAdsInterCapping();
     }
     if (DataManager::instance) DataManager::instance->saveFinishedStep();
     CreateSelectionStringFinal();
@@ -217,7 +225,10 @@ void LevelManager::SpecialStepCompleted() {
 // ---- end of level ----
 
 void LevelManager::ENDGAME() {
-    if (characterBehavior) characterBehavior->isShake = false;
+    if (characterBehavior) {
+        characterBehavior->isShake = false;
+        if (characterBehavior->specialBehavior) characterBehavior->specialBehavior->normalize();
+    }
     if (DataManager::instance) DataManager::instance->saveFinishedStep();
     if (UIController::instance) UIController::instance->endGameUI();
     if (tool) tool->setActive(false);
@@ -332,7 +343,7 @@ void LevelManager::zoomOut() {
 void LevelManager::OnMenuBtn() {
     engine().loadScene(std::string(ContentPaths::kMenuScene));
     logPlayDevData(false);
-    LevelAds::interEnding();
+    if (GameAds* a = ads("showAdsInterEnding")) a->showAdsInterEnding();
 }
 
 void LevelManager::onNextBtn() {
@@ -359,13 +370,14 @@ void LevelManager::onReplay() {
     PrefStore::current().setString(name + "Progress", DataManager::kDefaultProgress);
     PrefStore::current().setInt(name + "Done", 0);
     engine().loadScene(std::string(ContentPaths::kGameScene));
-    LevelAds::interEnding();
+    if (GameAds* a = ads("showAdsInterEnding")) a->showAdsInterEnding();
 }
 
 void LevelManager::logPlayDevData(bool isFinished) {
     std::string name = GameManager::instance ? GameManager::instance->selectedLevelName : levelName();
-    LevelAds::logPlay(isFinished ? LevelAds::PlayState::WIN : LevelAds::PlayState::PLAY,
-                      {{"levelName"}, {name}, {"isFinishedThisLevel"}, {"", true, isFinished}});
+    if (GameAds* a = ads("showLogPlay"))
+        a->showLogPlay(isFinished ? GameLoggerLevelPlayState::WIN : GameLoggerLevelPlayState::PLAY,
+                       {std::string("levelName"), name, std::string("isFinishedThisLevel"), isFinished});
 }
 
 // ---- selection records ----

@@ -88,7 +88,11 @@ bool SelectionRecords::wellFormed(std::string_view record, std::string_view key)
 
 void SelectionRecords::parse(std::string_view stored, std::map<std::string, std::string>& records,
                              const std::function<void(int, const std::string&)>& log) {
-    for (const auto& piece : split(stored, ';')) {
+    auto pieces = split(stored, ';');
+    // Every record ends with ";": the empty piece after the last one is not a record.
+    if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
         auto key = classify(piece);
         if (key) {
             if (wellFormed(piece, *key)) {
@@ -98,7 +102,8 @@ void SelectionRecords::parse(std::string_view stored, std::map<std::string, std:
                 records[*key] = defaultRecord(*key);
             }
         } else if (piece.empty()) {
-            log(1, piece + " is null");
+            log(1, "selection record " + std::to_string(i + 1) +
+                       " is null (nothing between two \";\"); skipped");
         } else {
             log(2, piece + " has not been imported");
         }

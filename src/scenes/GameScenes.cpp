@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "scenes/ServiceLinks.h"
 #include "sdk/core/TarvikConfig.h"
+#include "ui/MenuDriverState.h"
 
 namespace mk {
 
@@ -17,6 +18,7 @@ void GameScenes::install(Engine&) {
     // The SDK configuration is read once at launch, before the first scene.
     Tarvik::TarvikConfig::RuntimeInit();
     LevelDriverState::install();
+    MenuDriverState::install();
     ServiceLinks::install();
 }
 

@@ -1,32 +1,16 @@
 #include "scenes/ServiceLinks.h"
 
 #include "level/GameManager.h"
-#include "level/LevelAds.h"
+#include "level/RemoteValues.h"
 #include "platform/engine/AppInfo.h"
+#include "platform/services/GameAds.h"
 #include "sdk/ads/AdsController.h"
+#include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"
 #include "sdk/session/ServerLogger.h"
 
 namespace mk {
-namespace {
-
-Tarvik::KeyValues toKeyValues(const std::vector<LevelAds::Value>& values) {
-    Tarvik::KeyValues out;
-    for (const auto& v : values) {
-        if (v.isBool)
-            out.emplace_back(v.flag);
-        else
-            out.emplace_back(v.text);
-    }
-    return out;
-}
-
-Tarvik::AdsController* ads() {
-    return Tarvik::AdsController::instance.get();
-}
-
-} // namespace
 
 void ServiceLinks::install() {
     Tarvik::TarvikSdk::SessionInit = [] {
@@ -38,23 +22,9 @@ void ServiceLinks::install() {
             return {gm->selectedLevelID, gm->selectedLevelName};
         return {-1, ""};
     };
-    LevelAds::showAdsInterCapping = [] {
-        auto* a = ads();
-        if (a) a->showAdsInterCapping();
-        return a != nullptr;
-    };
-    LevelAds::showAdsInterEnding = [] {
-        auto* a = ads();
-        if (a) a->showAdsInterEnding();
-        return a != nullptr;
-    };
-    LevelAds::showLogPlay = [](LevelAds::PlayState state, const std::vector<LevelAds::Value>& values) {
-        auto s = state == LevelAds::PlayState::WIN ? Tarvik::GameLoggerLevelPlayState::WIN
-                                                   : Tarvik::GameLoggerLevelPlayState::PLAY;
-        auto* a = ads();
-        if (a) a->showLogPlay(s, toKeyValues(values));
-        return a != nullptr;
-    };
+    GameAds::connect([]() -> GameAds* { return Tarvik::AdsController::instance.get(); });
+    RemoteValues::levelOrder = [] { return Tarvik::RemoteConfig::CONFIG()->levelOrder; };
+    RemoteValues::appVersionString = [] { return Tarvik::RemoteConfig::CONFIG()->appVersionString; };
 }
 
 } // namespace mk

@@ -5,6 +5,8 @@
 // Expectation strings: "+path" shown, "-path" hidden, "path=Name" sprite name (empty: no sprite),
 // "!path" inactive, "^path" active, "~path=Asset" skeleton shown with that data, "~-path" skeleton
 // hidden, "#path=N" N children, "?path" no such object. Paths are below the character's root.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -609,6 +611,16 @@ TEST_F(BodyPartEffects, ReplayGivesTheLookOfPlay) {
     json replayed = cmd({{"cmd", "tree"}, {"object", root}});
     played.erase("ok");
     replayed.erase("ok");
+    // The end screen moves and shrinks the finished character; the looks are what must agree.
+    std::function<void(json&)> lookOnly = [&](json& n) {
+        n.erase("position");
+        n.erase("localPosition");
+        n.erase("scale");
+        for (auto& c : n["children"])
+            lookOnly(c);
+    };
+    lookOnly(played);
+    lookOnly(replayed);
     EXPECT_EQ(played, replayed);
     // The chosen eyes and lipstick are on the character in both.
     check("+EyeBall/EyeBall_1/Eye_L/Ball_L=2_Eyes");

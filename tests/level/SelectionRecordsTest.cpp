@@ -59,9 +59,16 @@ TEST(SelectionRecords, StoredRecordsAreRewrittenInTheFixedOrder) {
     EXPECT_EQ(SelectionRecords::join(records),
               "Eyes:0,:0;Hair:0,:0;Nose:0,:0;Hat:0,:0;Lips:,1:1;EyebrowPencil:0,:0;EyesPencilLine:0,:0;"
               "Lipstick:0,2,:2;Ear:0,:0;Pencil:0,:0;");
-    // The trailing ";" leaves one empty piece: a warning, nothing stored.
+    // The ";" that ends the last record starts no record: nothing to warn about.
+    EXPECT_TRUE(log.lines.empty());
+
+    // An empty record between two others (and an empty stored text) is named in the warning.
+    SelectionRecords::parse("Lips:,1:1;;Eyes:0,:0;", records, log.fn());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], (std::pair<int, std::string>{1, " is null"}));
+    EXPECT_EQ(log.lines[0], (std::pair<int, std::string>{
+                                1, "selection record 2 is null (nothing between two \";\"); skipped"}));
+    SelectionRecords::parse("", records, log.fn());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(SelectionRecords, WorkedExampleReadsBack) {

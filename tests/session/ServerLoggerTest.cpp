@@ -230,11 +230,14 @@ TEST_F(ServerLoggerTest, ForwardsEventsAsLogMapsAndRefusesBadParameterLists) {
     ASSERT_TRUE(launch.until([&] { return launch.logger->IsConnected(); }));
     int64_t logStart = Log::lastNumber();
     auto& logger = *launch.logger;
-    logger.Log("odd", {"a", "1", "b"});
-    logger.Log("twice", {"a", "1", "a", "2"});
-    logger.Log("empty", {});
+    using Tarvik::KeyValues;
+    logger.Log("odd", KeyValues{"a", "1", "b"});
+    logger.Log("twice", KeyValues{"a", "1", "a", "2"});
+    logger.Log("empty", KeyValues{});
+    // Through the logger interface, as the SDK's fan-out calls it: values in their text form.
     logger.Log("log_play",
-               {"levelName", "Mermaid", "isFinishedThisLevel", "True", "countPlay", "3", "state", "WIN"});
+               KeyValues{std::string("levelName"), std::string("Mermaid"), std::string("isFinishedThisLevel"),
+                         true, std::string("countPlay"), 3, std::string("state"), std::string("WIN")});
     logger.Log("gaps", {"kept", "yes", std::nullopt, "x", "noValue", std::nullopt});
     logger.UpdateProperty({"coins", "50"});
     auto logs = awaitEvents(launch, "log", 2);
@@ -262,8 +265,8 @@ TEST_F(ServerLoggerTest, ReconnectsAfterAServerRestartAndSendsWhatWasKept) {
     observer_.reset();
     server_.stop();
     ASSERT_TRUE(launch.until([&] { return !launch.logger->IsConnected(); }));
-    launch.logger->Log("during_outage", {"n", "1"});
-    launch.logger->Log("during_outage", {"n", "2"});
+    launch.logger->Log("during_outage", Tarvik::KeyValues{"n", "1"});
+    launch.logger->Log("during_outage", Tarvik::KeyValues{"n", "2"});
     EXPECT_EQ(launch.logger->listEventLogOffline.size(), 2u);
     ASSERT_EQ(startServer(port_), port_);
 
@@ -346,7 +349,7 @@ TEST_F(ServerLoggerTest, ReceiversRegisterTheirHandlersByEventName) {
 
     launch.logger->UnRegister(&receiver);
     launch.logger->Send("echo", nlohmann::ordered_json{{"n", 2}});
-    launch.logger->Log("marker", {"k", "v"});
+    launch.logger->Log("marker", Tarvik::KeyValues{"k", "v"});
     ASSERT_EQ(awaitEvents(launch, "log", 1).size(), 1u);
     for (int i = 0; i < 10; ++i)
         launch.frame();

@@ -96,7 +96,7 @@ TEST_F(SessionStateTest, InitConfiguresTheInstanceAndWithoutAnAddressTheClientSt
     for (auto& l : Log::since(start))
         offLines += l.text.find("the session client stays off") != std::string::npos;
     EXPECT_EQ(offLines, 1);
-    logger->Log("log_play", {"levelName", "Mermaid"});
+    logger->Log("log_play", Tarvik::KeyValues{"levelName", "Mermaid"});
     engine.sendApplicationFocus(false);
     EXPECT_TRUE(logger->listEventLogOffline.empty());
     EXPECT_EQ(RemotePref::Instance().LaunchCount, 1); // launches are counted all the same

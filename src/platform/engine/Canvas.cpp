@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/CanvasScaler.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -12,7 +13,10 @@ MK_COMPONENT(
     .order(-1000).field("sortingOrder", &Canvas::sortingOrder).field("background", &Canvas::background));
 
 float Canvas::scaleFactor() const {
-    return float(engine().screenWidth()) / kReferenceWidth;
+    auto& e = engine();
+    if (auto* scaler = node() ? node()->getComponent<CanvasScaler>() : nullptr)
+        return scaler->scaleFor(e.screenWidth(), e.screenHeight());
+    return float(e.screenWidth()) / kReferenceWidth;
 }
 
 void Canvas::layout() {
@@ -22,7 +26,7 @@ void Canvas::layout() {
     node()->setLocalPosition({float(e.screenWidth()) * 0.5f, float(e.screenHeight()) * 0.5f, 0});
     node()->setLocalRotation({});
     node()->setLocalScale({s, s, 1});
-    node()->setRect({kReferenceWidth, float(e.screenHeight()) / s});
+    node()->setRect({float(e.screenWidth()) / s, float(e.screenHeight()) / s});
 }
 
 void Canvas::describe(nlohmann::json& out) const {

@@ -1,5 +1,6 @@
 #include "platform/engine/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -106,7 +107,31 @@ json Driver::describe(const SceneObject& n, bool deep) {
     o["rotation"] = vec3(n.eulerAngles());
     o["scale"] = vec3(n.localScale());
     if (!n.tag().empty()) o["tag"] = n.tag();
-    if (n.hasRect()) o["rect"] = {{"size", {round4(n.rectSize().x), round4(n.rectSize().y)}}};
+    if (n.hasRect()) {
+        o["rect"] = {{"size", {round4(n.rectSize().x), round4(n.rectSize().y)}}};
+        if (n.hasAnchors())
+            o["rect"]["anchors"] = {round4(n.anchorMin().x), round4(n.anchorMin().y), round4(n.anchorMax().x),
+                                    round4(n.anchorMax().y)};
+        // On a canvas: the rect's box on the screen in pixels, [left, top, right, bottom] (y down).
+        bool ui = false;
+        for (const SceneObject* p = &n; p && !ui; p = p->parent())
+            ui = p->getComponent<Canvas>() != nullptr;
+        if (auto* e = Engine::currentOrNull(); ui && e) {
+            Vec2 size = n.rectSize(), piv = n.pivot();
+            Mat4 m = n.worldMatrix();
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (float fx : {0.0f, 1.0f})
+                for (float fy : {0.0f, 1.0f}) {
+                    Vec3 p = m.transformPoint({(fx - piv.x) * size.x, (fy - piv.y) * size.y, 0});
+                    float sy = float(e->screenHeight()) - p.y;
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, sy);
+                    y1 = std::max(y1, sy);
+                }
+            o["rect"]["screen"] = {round4(x0), round4(y0), round4(x1), round4(y1)};
+        }
+    }
     json comps = json::array();
     for (const auto& c : n.components()) {
         comps.push_back(c->typeName());

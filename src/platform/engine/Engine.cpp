@@ -238,6 +238,11 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
     auto createdBefore = buildCreated_.size();
     std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
                                                                              SceneObject* into) {
+        // The children as they are before the copy exists: a copy made inside its own original
+        // (a flash laid over the image it copies) must not copy itself.
+        std::vector<const SceneObject*> kids;
+        for (const auto& ch : src.children_)
+            if (!ch->destroyPending_) kids.push_back(ch.get());
         SceneObject* n = createObject(src.name_, into);
         map[const_cast<SceneObject*>(&src)] = n;
         n->activeSelf_ = src.activeSelf_;
@@ -248,6 +253,9 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
         n->localScale_ = src.localScale_;
         n->hasRect_ = src.hasRect_;
         n->stretch_ = src.stretch_;
+        n->hasAnchors_ = src.hasAnchors_;
+        n->anchorMin_ = src.anchorMin_;
+        n->anchorMax_ = src.anchorMax_;
         n->rectSize_ = src.rectSize_;
         n->pivot_ = src.pivot_;
         for (const auto& c : src.components_) {
@@ -265,8 +273,8 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
             map[c.get()] = raw;
             clones.push_back({raw, t});
         }
-        for (const auto& ch : src.children_)
-            if (!ch->destroyPending_) copy(*ch, n);
+        for (const SceneObject* ch : kids)
+            copy(*ch, n);
         return n;
     };
     SceneObject* root = copy(original, parent);

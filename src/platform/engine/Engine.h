@@ -139,6 +139,10 @@ class Engine {
     void sendApplicationFocus(bool focused);
     void sendApplicationQuit();
     bool quitting() const { return quitting_; }
+    // The game asks to end the application: the window closes after this frame (the driver only
+    // records the request).
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // ---- delayed calls and routines ----
     void invoke(Component* c, const std::string& name, float delay, float repeat = -1);
@@ -203,6 +207,7 @@ class Engine {
     int screenW_ = 1080, screenH_ = 1920;
     bool simulated_ = false;
     bool quitting_ = false;
+    bool quitRequested_ = false;
     std::chrono::steady_clock::time_point startReal_;
     int64_t startWallMs_ = 0;
     double fixedAccumulator_ = 0;

@@ -162,6 +162,8 @@ void PointerInput::dispatch() {
             pressed_ = true;
             dragEnded_ = false;
             pressedUi_ = isUi;
+            clickCancelled_ = false;
+            pressScreen_ = q.screen;
             pressedNode_ = Ref<SceneObject>(hit);
             handlerNode_ = Ref<SceneObject>(receiver);
             selected_ = isUi ? Ref<SceneObject>(receiver) : Ref<SceneObject>();
@@ -175,6 +177,12 @@ void PointerInput::dispatch() {
             lastReceiver_ =
                 r && pressed_ && !dragEnded_ ? std::optional<std::string>(r->path()) : std::nullopt;
             if (!pressed_ || dragEnded_ || !r) break;
+            if (pressedUi_ && !clickCancelled_ && (q.screen - pressScreen_).length() > kDragThreshold) {
+                passDragUp(ev);
+                r = handlerNode_.get();
+                if (!r) break;
+                lastReceiver_ = r->path();
+            }
             for (auto* h : handlersOf(r)) {
                 if (dragEnded_) break;
                 Engine::guard("pointer drag", [&] { h->onDrag(ev); });
@@ -188,7 +196,7 @@ void PointerInput::dispatch() {
             pressed_ = false;
             bool isUi = false;
             SceneObject* over = hitTest(q.screen, isUi);
-            bool sameElement = over && over == pressedNode_.get();
+            bool sameElement = over && over == pressedNode_.get() && !clickCancelled_;
             for (auto* h : handlersOf(r))
                 Engine::guard("pointer up", [&] { h->onPointerUp(ev); });
             if (sameElement && r)
@@ -201,6 +209,28 @@ void PointerInput::dispatch() {
         }
     }
     deliverSelected();
+}
+
+void PointerInput::passDragUp(const PointerEvent& ev) {
+    SceneObject* r = handlerNode_.get();
+    auto takes = [](SceneObject* n) {
+        for (auto* h : handlersOf(n))
+            if (h->takesDrag()) return true;
+        return false;
+    };
+    if (!r || takes(r)) return;
+    SceneObject* owner = r->parent();
+    while (owner && !takes(owner))
+        owner = owner->parent();
+    if (!owner) return;
+    clickCancelled_ = true;
+    for (auto* h : handlersOf(r))
+        Engine::guard("pointer up", [&] { h->onPointerUp(ev); });
+    handlerNode_ = Ref<SceneObject>(owner);
+    selected_ = Ref<SceneObject>(owner);
+    PointerEvent press = makeEvent(pressScreen_);
+    for (auto* h : handlersOf(owner))
+        Engine::guard("pointer down", [&] { h->onPointerDown(press); });
 }
 
 void PointerInput::deliverSelected() {

@@ -2,6 +2,9 @@
 // One pointer stream (mouse or touch). A press goes to the topmost hit area under it (UI above the
 // world); drag events go to the pressed object until its drag is ended; the release always reaches
 // the pressed object; a click counts only when the release lands on the element that was pressed.
+// A UI press whose own handlers do not take drags hands its gesture to the nearest ancestor whose
+// handler does (a scroll list) once the pointer has moved more than kDragThreshold pixels: the
+// pressed element gets its release then (and no click), the ancestor gets the press and the rest.
 #include <deque>
 #include <optional>
 #include <string>
@@ -32,6 +35,8 @@ class PointerHandler {
     virtual void onClick(const PointerEvent&) {}
     // Every frame while this element stays selected after being pressed (until another press).
     virtual void onUpdateSelected() {}
+    // True for handlers that use drags themselves (sliders, scroll lists, draggable items).
+    virtual bool takesDrag() const { return false; }
 };
 
 // A box hit area in the object's local units (world objects and UI alike).
@@ -48,6 +53,7 @@ class HitBox : public Component {
 
 class PointerInput {
   public:
+    static constexpr float kDragThreshold = 10; // pixels
     enum class Action { Down, Move, Up };
     struct Queued {
         Action action;
@@ -71,10 +77,14 @@ class PointerInput {
 
   private:
     void deliverSelected();
+    // Hands the gesture to an ancestor that takes drags, when the press's own handlers do not.
+    void passDragUp(const PointerEvent& ev);
     std::deque<Queued> queue_;
     bool pressed_ = false;
     bool dragEnded_ = false;
     bool pressedUi_ = false;
+    bool clickCancelled_ = false;
+    Vec2 pressScreen_{};
     Ref<SceneObject> pressedNode_; // object that got the press (hit area owner)
     Ref<SceneObject> handlerNode_; // object whose handlers take the gesture
     Ref<SceneObject> selected_;

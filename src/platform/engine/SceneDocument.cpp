@@ -30,7 +30,29 @@ void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
         if (r.contains("size")) FieldIO<Vec2>::read(r["size"], size, ctx);
         if (r.contains("pivot")) FieldIO<Vec2>::read(r["pivot"], pivot, ctx);
         n.setRect(size, pivot);
-        if (r.contains("stretch")) n.setStretch(r["stretch"].get<bool>());
+        if (r.contains("stretch")) {
+            ctx.where = "rect.stretch";
+            if (!r["stretch"].is_boolean()) ctx.fail("expected true or false");
+            n.setStretch(r["stretch"].get<bool>());
+        }
+        // "anchor" [x, y] sets both anchors; "anchorMin"/"anchorMax" set a box.
+        if (r.contains("anchor") || r.contains("anchorMin") || r.contains("anchorMax")) {
+            Vec2 amin{0.5f, 0.5f}, amax{0.5f, 0.5f};
+            if (r.contains("anchor")) {
+                ctx.where = "rect.anchor";
+                FieldIO<Vec2>::read(r["anchor"], amin, ctx);
+                amax = amin;
+            }
+            if (r.contains("anchorMin")) {
+                ctx.where = "rect.anchorMin";
+                FieldIO<Vec2>::read(r["anchorMin"], amin, ctx);
+            }
+            if (r.contains("anchorMax")) {
+                ctx.where = "rect.anchorMax";
+                FieldIO<Vec2>::read(r["anchorMax"], amax, ctx);
+            }
+            n.setAnchors(amin, amax);
+        }
     }
 }
 

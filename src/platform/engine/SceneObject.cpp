@@ -100,19 +100,38 @@ int SceneObject::countActiveDescendants() const {
     return n;
 }
 
+Vec3 SceneObject::anchorOffset() const {
+    if (!hasAnchors_ || !parent_ || !parent_->hasRect_) return {};
+    Vec2 ps = parent_->rectSize(), pp = parent_->pivot_;
+    float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
+    float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
+    return {(ax - pp.x) * ps.x, (ay - pp.y) * ps.y, 0};
+}
+
+Mat4 SceneObject::placedMatrix() const {
+    if (!hasAnchors_) return localMatrix();
+    return Mat4::trs(localPosition_ + anchorOffset(), localRotation_, localScale_);
+}
+
+Mat4 SceneObject::parentFrame() const {
+    Mat4 m = parent_ ? parent_->worldMatrix() : Mat4{};
+    if (hasAnchors_) m = m * Mat4::trs(anchorOffset(), {}, {1, 1, 1});
+    return m;
+}
+
 Mat4 SceneObject::worldMatrix() const {
-    Mat4 m = localMatrix();
+    Mat4 m = placedMatrix();
     for (const SceneObject* p = parent_; p; p = p->parent_)
-        m = p->localMatrix() * m;
+        m = p->placedMatrix() * m;
     return m;
 }
 
 Vec3 SceneObject::parentPosition() const {
-    return parent_->worldMatrix().transformPoint(localPosition_);
+    return parentFrame().transformPoint(localPosition_);
 }
 
 void SceneObject::setPositionUnderParent(Vec3 world) {
-    localPosition_ = parent_->worldMatrix().inverse().transformPoint(world);
+    localPosition_ = parentFrame().inverse().transformPoint(world);
 }
 
 Quat SceneObject::rotation() const {
@@ -141,7 +160,19 @@ void SceneObject::setRect(Vec2 size, Vec2 pivot) {
 
 Vec2 SceneObject::rectSize() const {
     if (stretch_ && parent_ && parent_->hasRect_) return parent_->rectSize();
+    if (hasAnchors_ && parent_ && parent_->hasRect_) {
+        Vec2 ps = parent_->rectSize();
+        return {rectSize_.x + (anchorMax_.x - anchorMin_.x) * ps.x,
+                rectSize_.y + (anchorMax_.y - anchorMin_.y) * ps.y};
+    }
     return rectSize_;
+}
+
+void SceneObject::setAnchors(Vec2 min, Vec2 max) {
+    hasAnchors_ = true;
+    hasRect_ = true;
+    anchorMin_ = min;
+    anchorMax_ = max;
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {

@@ -96,6 +96,20 @@ class SceneObject : public Object {
         stretch_ = on;
         hasRect_ = true;
     }
+    // Anchors tie a UI node to its parent's rect. Without them (the default) the local position is
+    // measured from the parent's pivot and the rect size is the authored size. With them, anchorMin
+    // and anchorMax are points of the parent's rect (0..1 on each axis, (0, 1) = top-left): the node's
+    // pivot sits at the local position away from the point of the anchor box at the node's pivot, and
+    // on each axis where the anchors differ the authored size is added to the span between them (so a
+    // node anchored (0, 0)-(1, 1) with size (0, 0) fills its parent, and (-40, 0) leaves 20 each side).
+    bool hasAnchors() const { return hasAnchors_; }
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    void setAnchors(Vec2 min, Vec2 max);
+    void setAnchor(Vec2 point) { setAnchors(point, point); }
+    void clearAnchors() { hasAnchors_ = false; }
+    // Where the local position is measured from, in the parent's local units (0 without anchors).
+    Vec3 anchorOffset() const;
 
     // Components
     template <class T, class... Args> T* addComponent(Args&&... args);
@@ -131,8 +145,14 @@ class SceneObject : public Object {
     std::string tag_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Mat4 placedMatrix() const; // local matrix moved by the anchor offset
+    Mat4 parentFrame() const;  // the frame the local position lives in (parent's world + anchor offset)
+
     bool hasRect_ = false;
     bool stretch_ = false;
+    bool hasAnchors_ = false;
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 rectSize_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
 };

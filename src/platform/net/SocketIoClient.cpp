@@ -21,6 +21,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -49,6 +50,7 @@ struct Delivery {
     nlohmann::json args = nlohmann::json::array();
     State state = State::None;
     std::string sid;
+    uint64_t join = 0; // Connected: the number of this namespace join
 };
 
 // What the polling thread and the worker share.
@@ -58,6 +60,10 @@ struct Shared {
     std::deque<Delivery> inbox;
     std::deque<std::string> outbox; // whole frames waiting for a joined namespace
     std::atomic<bool> joined{false};
+    // Namespace joins so far, and the last one whose "connect" handlers have run: the outbox is held
+    // until then, so what the handlers send (a handshake) goes out before what waited.
+    uint64_t joins = 0;
+    uint64_t released = 0;
 
     void deliver(Delivery d) {
         std::lock_guard lock(mutex);
@@ -148,6 +154,7 @@ class Worker {
         std::deque<std::string> frames;
         {
             std::lock_guard lock(shared->mutex);
+            if (shared->released < shared->joins) return;
             frames.swap(shared->outbox);
         }
         for (auto& f : frames)
@@ -217,6 +224,7 @@ template <bool Tls> class Session final : public SessionBase {
             std::string target = w.url.handshakeTarget(w.querySnapshot());
             co_await ws->async_handshake(w.url.hostHeader(), target, asio::use_awaitable);
             ws->text(true);
+            ws->read_message_max(w.options.maxFrameBytes);
             wsOpen = true;
             phase = "no Engine.IO open packet";
             arm(w.options.connectTimeout, "timed out waiting for the open packet");
@@ -235,6 +243,10 @@ template <bool Tls> class Session final : public SessionBase {
             // A packet ended the connection (close, server disconnect, namespace refused).
             abort();
         } catch (const boost::system::system_error& e) {
+            if (e.code() == websocket::error::message_too_big)
+                Log::warning(std::string(kLog) + "the service sent a frame larger than the " +
+                             std::to_string(w.options.maxFrameBytes) +
+                             " bytes this client accepts; the connection is closed");
             if (!timedOut.empty()) {
                 if (joined)
                     out.reason = timedOut == "ping timeout" ? "ping timeout" : "transport close";
@@ -344,6 +356,10 @@ template <bool Tls> class Session final : public SessionBase {
             d.event = SocketIoClient::kConnect;
             d.state = Delivery::State::Connected;
             d.sid = sid->get<std::string>();
+            {
+                std::lock_guard lock(w.shared->mutex);
+                d.join = ++w.shared->joins;
+            }
             w.shared->deliver(std::move(d));
             if (w.attempts > 0) {
                 nlohmann::json args = nlohmann::json::array();
@@ -352,8 +368,7 @@ template <bool Tls> class Session final : public SessionBase {
             }
             w.attempts = 0;
             Log::debug(std::string(kLog) + "connected to " + w.url.hostHeader());
-            w.flush();
-            return;
+            return; // the outbox goes once the polling thread has run the "connect" handlers
         }
         case SocketIoType::ConnectError: {
             std::string message = "namespace connect refused";
@@ -513,6 +528,8 @@ struct SocketIoClient::Core {
     HandlerId nextId = 1;
     bool connected = false;
     std::string sid;
+    bool announcing = false;            // the "connect" handlers are running
+    std::vector<std::string> announced; // what they emitted: sent ahead of the held events
 };
 
 SocketIoClient::SocketIoClient(const std::string& url, SocketIoOptions options)
@@ -606,6 +623,10 @@ void SocketIoClient::emit(const std::string& event, const nlohmann::ordered_json
 }
 
 void SocketIoClient::queueFrame(const std::string& event, std::string frame) {
+    if (core_->announcing) {
+        core_->announced.push_back(std::move(frame));
+        return;
+    }
     {
         std::lock_guard lock(core_->shared->mutex);
         if (core_->shared->outbox.size() >= core_->options.maxBuffered) {
@@ -626,24 +647,39 @@ size_t SocketIoClient::poll() {
         batch.swap(core_->shared->inbox);
     }
     for (auto& d : batch) {
-        if (d.state == Delivery::State::Connected) {
+        bool connect = d.state == Delivery::State::Connected;
+        if (connect) {
             core_->connected = true;
             core_->sid = d.sid;
+            core_->announcing = true;
         } else if (d.state == Delivery::State::Disconnected) {
             core_->connected = false;
             core_->sid.clear();
         }
-        auto it = core_->handlers.find(d.event);
-        if (it == core_->handlers.end()) continue;
-        auto handlers = it->second; // handlers may subscribe or unsubscribe while running
-        for (auto& [id, handler] : handlers) {
-            try {
-                handler(d.args);
-            } catch (const std::exception& e) {
-                Log::error(std::string(kLog) + "handler of \"" + d.event + "\" failed: " + e.what());
-            } catch (...) {
-                Log::error(std::string(kLog) + "handler of \"" + d.event + "\" failed");
+        if (auto it = core_->handlers.find(d.event); it != core_->handlers.end()) {
+            auto handlers = it->second; // handlers may subscribe or unsubscribe while running
+            for (auto& [id, handler] : handlers) {
+                try {
+                    handler(d.args);
+                } catch (const std::exception& e) {
+                    Log::error(std::string(kLog) + "handler of \"" + d.event + "\" failed: " + e.what());
+                } catch (...) {
+                    Log::error(std::string(kLog) + "handler of \"" + d.event + "\" failed");
+                }
             }
+        }
+        if (connect) {
+            // What the connect handlers sent leads; then what waited for the connection follows.
+            core_->announcing = false;
+            {
+                std::lock_guard lock(core_->shared->mutex);
+                core_->shared->outbox.insert(core_->shared->outbox.begin(),
+                                             std::make_move_iterator(core_->announced.begin()),
+                                             std::make_move_iterator(core_->announced.end()));
+                core_->shared->released = std::max(core_->shared->released, d.join);
+            }
+            core_->announced.clear();
+            if (core_->worker) core_->worker->kick();
         }
     }
     return batch.size();

@@ -31,9 +31,13 @@
 // namespaces and binary packets (not used by this game) are dropped the same way.
 //
 // Emitting. emit() sends one event with one JSON argument, without acknowledgement. While the
-// namespace is not joined (before open(), while reconnecting) events are kept, up to maxBuffered,
-// and sent in order right after the next namespace connect; beyond that they are dropped with a
-// warning.
+// namespace is not joined (before open(), while reconnecting) events are kept, up to maxBuffered;
+// beyond that they are dropped with a warning. The kept events go out, in order, once poll() has run
+// the "connect" handlers of the next join, after whatever those handlers emit (so a handshake sent on
+// connect always comes first).
+//
+// Frames larger than maxFrameBytes are refused: the connection is closed with a warning that says so,
+// and the client reconnects as after any lost connection.
 //
 // close() leaves the namespace ("41") when joined, closes the WebSocket and stops the worker. It
 // returns within about closeTimeout whatever the network does (an unreachable host, a pending
@@ -64,6 +68,8 @@ struct SocketIoOptions {
     // unless caFile names a PEM file of roots to trust instead (used by tests).
     std::string caFile;
     size_t maxBuffered = 1000;
+    // Largest WebSocket message read from the service.
+    size_t maxFrameBytes = 16 * 1024 * 1024;
     // First query parameters (the map can be changed later with setQuery / removeQuery).
     std::map<std::string, std::string> query;
 };

@@ -478,6 +478,10 @@ void SdlRenderer::drawCanvas(const CanvasGroup& group) {
             Color color = image->color;
             if (auto* b = node->getComponent<Button>(); b && (!b->interactable || !b->enabled()))
                 color = times(color, {0.78f, 0.78f, 0.78f, 0.5f});
+            // A slider that takes no input is drawn faded, its fill and handle with it.
+            Slider* owningSlider = node->getComponent<Slider>();
+            if (!owningSlider && node->parent()) owningSlider = node->parent()->getComponent<Slider>();
+            if (owningSlider && !owningSlider->interactable) color = times(color, {0.7f, 0.7f, 0.7f, 0.45f});
             Vec2 ilo = lo, ihi = hi;
             if (image->preserveAspect && image->sprite) {
                 Vec2 fit = image->sizeToFit(size);

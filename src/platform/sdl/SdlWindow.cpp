@@ -266,7 +266,7 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                     win.draw(*direct, engine, shootNow ? o.screenshotPath : std::string());
                 else if (frame.render(engine))
                     win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
-                if (shootNow) running = false;
+                if (shootNow || engine.quitRequested()) running = false;
                 // Pace to 60 Hz when vsync did not already wait.
                 double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
                 if (spent < kFrameSeconds) SDL_Delay(Uint32((kFrameSeconds - spent) * 1000.0));

@@ -76,6 +76,17 @@ void Slider::setFromPointer(const PointerEvent& e) {
     setValue(lerpf(minValue, maxValue, t));
 }
 
+void Slider::update() {
+    SceneObject* n = node();
+    SceneObject* handle = n ? n->findChild("Handle") : nullptr;
+    if (!handle) return;
+    float w = n->rectSize().x;
+    Vec3 p = handle->localPosition();
+    p.x = -n->pivot().x * w + w * normalizedValue();
+    handle->clearAnchors();
+    handle->setLocalPosition(p);
+}
+
 void Slider::onPointerDown(const PointerEvent& e) {
     setFromPointer(e);
 }

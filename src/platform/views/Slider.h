@@ -5,6 +5,8 @@
 // bindings first, then the callbacks connected to `valueChanged`), each guarded; setValueWithoutNotify does
 // not.
 //
+// A child named "Fill" is drawn filled to the value; a child named "Handle" is kept at the value's x.
+//
 // Authored fields: "value", "minValue", "maxValue", "wholeNumbers", "interactable",
 // "onValueChanged" [{"object": path, "operation": name}, ...].
 #include <vector>
@@ -38,8 +40,10 @@ class Slider : public Component, public PointerHandler {
 
     Signal<float> valueChanged{"Slider value changed"};
 
+    void update() override;
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
+    bool takesDrag() const override { return true; }
     bool isRaycastTarget() const override { return true; }
     void describe(nlohmann::json& out) const override;
 

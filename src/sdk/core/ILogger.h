@@ -1,17 +1,17 @@
 #pragma once
 // What every analytics sink of the SDK implements, and the key-value list that carries event
 // parameters: one flat list alternating key and value (key 1, value 1, key 2, value 2, ...).
-#include <cstdint>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/services/KeyValues.h"
+
 namespace Tarvik {
 
-using ParamValue = std::variant<std::string, int32_t, int64_t, float, double, bool>;
-using KeyValues = std::vector<ParamValue>;
+// The same list type the game uses (platform/services/KeyValues.h).
+using mk::KeyValues;
+using mk::ParamValue;
 
 class ILogger {
   public:

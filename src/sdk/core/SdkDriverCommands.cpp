@@ -15,6 +15,7 @@
 #include "sdk/core/RemoteConfig.h"
 #include "sdk/core/TarvikConfig.h"
 #include "sdk/core/TarvikSdk.h"
+#include "sdk/session/ServerLogger.h"
 
 using nlohmann::json;
 
@@ -68,6 +69,15 @@ json adView() {
             {"kind", v.kind},
             {"unit", v.unit},
             {"secondsLeft", mk::Driver::round4(v.secondsLeft)}};
+}
+
+// The session client, when the scenes hold one: whether it is connected, and the events it keeps.
+json sessionView() {
+    auto* s = mk::session::ServerLogger::Instance;
+    if (!s) return nullptr;
+    return {{"client", s->SocketManager() != nullptr},
+            {"connected", s->IsConnected()},
+            {"heldEvents", s->listEventLogOffline.size()}};
 }
 
 std::string placementOf(const json& cmd) {
@@ -170,7 +180,8 @@ void SdkDriverCommands::install() {
             {"config",
              {{"freeAds", TarvikConfig::CONFIG.freeAds}, {"tarvikAppId", TarvikConfig::CONFIG.tarvikAppId}}},
             {"ad", adView()},
-            {"rewards", rewards()}};
+            {"rewards", rewards()},
+            {"session", sessionView()}};
     });
     mk::Driver::addCommand("sdk.events", [](const json& cmd) -> json {
         json match = cmd.value("match", json::object());

@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/services/GameAds.h"
 #include "sdk/core/ILogger.h"
 
 namespace Tarvik {
 
-enum class GameLoggerLevelPlayState { PLAY = 0, WIN = 1, LOSE = 2 };
+using mk::GameLoggerLevelPlayState; // shared with the game (platform/services/GameAds.h)
 enum class GameLoggerAdsType { INTERSTITIAL = 0, REWARDED = 1, REWARDED_INTER = 2, OPEN_ADS = 3 };
 enum class GameLoggerAdsState { SHOW = 0, COMPLETE = 1, FAIL = 2 };
 

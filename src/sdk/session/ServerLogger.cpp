@@ -207,6 +207,30 @@ void ServerLogger::SendOffline() {
         SendLog(e.eventName, e.parameters);
 }
 
+namespace {
+std::vector<std::optional<std::string>> texts(const Tarvik::KeyValues& list) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(list.size());
+    for (const auto& v : list)
+        out.emplace_back(Tarvik::ILogger::textOf(v));
+    return out;
+}
+} // namespace
+
+void ServerLogger::Log(const std::string& eventName, const Tarvik::KeyValues& parameters) {
+    Log(eventName, texts(parameters));
+}
+
+void ServerLogger::LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
+                                const Tarvik::KeyValues& otherParameters) {
+    LogAdRevenue(source, revenue, currencyCode, texts(otherParameters));
+}
+
+void ServerLogger::LogIAP(const std::string& productId, double revenue, const std::string& currencyCode,
+                          const std::string& receipt, const Tarvik::KeyValues& otherParameters) {
+    LogIAP(productId, revenue, currencyCode, std::optional<std::string>(receipt), texts(otherParameters));
+}
+
 void ServerLogger::LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
                                 const std::vector<std::optional<std::string>>& otherParameters) {
     std::vector<std::optional<std::string>> p = {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sdk/core/ILogger.h"
 #include "sdk/session/CS.h"
 #include "sdk/session/EventCache.h"
 #include "sdk/session/SC.h"
@@ -31,7 +32,7 @@ class VersionError : public std::invalid_argument {
     VersionError();
 };
 
-class ServerLogger : public SocketConnection, public SocketReceiver {
+class ServerLogger : public SocketConnection, public SocketReceiver, public Tarvik::ILogger {
   public:
     static constexpr size_t kMaxOffline = 1000;
     static constexpr const char* kPackageSetting = "app.packageName";
@@ -64,6 +65,13 @@ class ServerLogger : public SocketConnection, public SocketReceiver {
     static void Init(int32_t tarvikAppId, std::string_view appVersionText, int32_t abTestId);
     // "1.7" -> 7; with abTestId >= 0: number * 1000 + abTestId. Throws VersionError.
     static int32_t GetAppVersion(std::string_view appVersionText, int32_t abTestId);
+
+    // One of the SDK's loggers (on the TarvikLogger object): the same, values in their text form.
+    void Log(const std::string& eventName, const Tarvik::KeyValues& parameters) override;
+    void LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
+                      const Tarvik::KeyValues& otherParameters) override;
+    void LogIAP(const std::string& productId, double revenue, const std::string& currencyCode,
+                const std::string& receipt, const Tarvik::KeyValues& otherParameters) override;
 
     // Analytics fan-out. `parameters` alternates key, value (absent entries skip their pair); an
     // empty or odd-length list, or a key given twice, sends nothing (the latter two are logged).
