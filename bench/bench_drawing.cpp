@@ -30,8 +30,11 @@ struct Layer {
 std::vector<Layer> layers() {
     std::vector<Layer> out;
     for (int i = 0; i < kLayers; ++i)
-        out.push_back({{-2.2f + float(i % 5) * 1.1f, -4.0f + float(i / 5) * 1.1f, 0}, 1.2f + float(i % 3) * 0.3f,
-                       i % 4, i % 3 == 0, i % 4 == 1});
+        out.push_back({{-2.2f + float(i % 5) * 1.1f, -4.0f + float(i / 5) * 1.1f, 0},
+                       1.2f + float(i % 3) * 0.3f,
+                       i % 4,
+                       i % 3 == 0,
+                       i % 4 == 1});
     return out;
 }
 
@@ -88,7 +91,8 @@ void BM_PlainCopies(benchmark::State& state) {
         SDL_RenderCopyF(r, tex[3], nullptr, &full);
         for (const Layer& l : layers()) {
             float size = l.scale * ppu;
-            SDL_FRect dst{270 + l.position.x * ppu - size / 2, 480 - l.position.y * ppu - size / 2, size, size};
+            SDL_FRect dst{270 + l.position.x * ppu - size / 2, 480 - l.position.y * ppu - size / 2, size,
+                          size};
             SDL_RenderCopyF(r, tex[size_t(l.sprite)], nullptr, &dst);
         }
         SDL_RenderPresent(r);
