@@ -78,9 +78,13 @@ void BM_PlainCopies(benchmark::State& state) {
     std::vector<SDL_Texture*> tex;
     for (const char* name : kSprites) {
         std::string file = std::string(MAKEOVER_BENCH_FIXTURES) + "/render/" + name + ".png";
-        SDL_Surface* img = IMG_Load(file.c_str());
-        tex.push_back(img ? SDL_CreateTextureFromSurface(r, img) : nullptr);
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* img = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_Texture* t = img ? SDL_CreateTextureFromSurface(r, img) : nullptr;
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        tex.push_back(t);
         if (img) SDL_FreeSurface(img);
+        if (loaded) SDL_FreeSurface(loaded);
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     const float ppu = 96; // 960 px over 10 units
