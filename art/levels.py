@@ -385,7 +385,8 @@ def the_nun(out):
                     ORDER["strand"]))
     nodes.append(Node("Veil", P.HAIR, L.spr("Veil", P.veil()), ORDER["veil"]))
     nodes.append(Node("Hair", P.HAIR).add(h0))
-    nodes.append(Node("Hat", P.HAT, "", ORDER["hat"], visible=False))
+    # the hat slot: its hidden picture is what the tool carries before a hat is chosen
+    nodes.append(Node("Hat", P.HAT, L.spr("Hat", P.hat_item(1)), ORDER["hat"], visible=False))
     sparkles = Node("Sparkles", at(0, 0))
     for i, (x, y) in enumerate([(-1.0, 0.9), (1.0, 0.7), (-1.1, -0.6), (1.05, -0.8)]):
         sparkles.add(Node("Sparkle%d" % (i + 1), at(x, y), skeleton={
@@ -770,7 +771,8 @@ def soldier_zombie(out):
     nodes.append(Node("Hair", P.HAIR).add(
         Node("Hair_0", P.HAIR, L.spr("Hair_0", P.hair("#4a4a3a", "short", messy=True, shine=False)), ORDER["hair"]),
         Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair("#5a3a2a", "short")), ORDER["hair"], visible=False)))
-    nodes.append(Node("Hat", P.HAT, "", ORDER["hat"], visible=False))
+    # the hat slot: its hidden picture is what the tool carries before a hat is chosen
+    nodes.append(Node("Hat", P.HAT, L.spr("Hat", P.hat_item(1)), ORDER["hat"], visible=False))
     needle = Node("Needle", at(0, 0))
     for i, (x, y, c) in enumerate([(-0.55, 1.1, "#ff5f8a"), (0.6, 1.0, "#5fb8ff"), (0.0, 1.45, "#ffd24a")]):
         needle.add(Node("Pin%d" % (i + 1), at(x, y), L.spr("Pin%d" % i, P.needle_pin(c)), ORDER["needle"], visible=False))

@@ -19,6 +19,17 @@ execute_process(COMMAND ${BIN} drive --data-dir ${WORK}/data --assets ${assets} 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "driver exited with ${rc}; see ${WORK}/stderr.log")
 endif()
+# A restart script: a new process on the same data folder and settings, its answers appended.
+if(EXISTS ${dir}/${name}.restart.jsonl)
+  execute_process(COMMAND ${BIN} drive --data-dir ${WORK}/data --assets ${assets} --settings ${WORK}/settings.json
+    INPUT_FILE ${dir}/${name}.restart.jsonl OUTPUT_FILE ${WORK}/answers2.jsonl ERROR_FILE ${WORK}/stderr2.log
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "driver (restart) exited with ${rc}; see ${WORK}/stderr2.log")
+  endif()
+  file(READ ${WORK}/answers2.jsonl more)
+  file(APPEND ${WORK}/answers.jsonl "${more}")
+endif()
 execute_process(COMMAND ${BIN} scenario-check ${expected} ${WORK}/answers.jsonl RESULT_VARIABLE rc2)
 if(NOT rc2 EQUAL 0)
   message(FATAL_ERROR "answers differ from ${expected}")

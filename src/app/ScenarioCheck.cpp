@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/JsonReader.h"
 
 using nlohmann::json;
 
@@ -96,22 +99,24 @@ int scenarioCheck(const std::string& expectedFile, const std::string& actualFile
     auto want = lines(expectedFile), got = lines(actualFile);
     int failures = 0;
     for (size_t i = 0; i < want.size(); ++i) {
-        json w = json::parse(want[i], nullptr, false);
-        if (w.is_discarded()) {
-            err << expectedFile << ": line " << i + 1 << " is not JSON\n";
+        std::string problem;
+        std::optional<json> wanted = mk::JsonReader::parse(want[i], problem);
+        if (!wanted) {
+            err << expectedFile << ": line " << i + 1 << " is not JSON: " << problem << "\n";
             return 2;
         }
+        const json& w = *wanted;
         if (i >= got.size()) {
             err << "answer " << i + 1 << " missing (expected " << want[i] << ")\n";
             ++failures;
             continue;
         }
-        json g = json::parse(got[i], nullptr, false);
+        std::optional<json> g = mk::JsonReader::parse(got[i], problem);
         std::string where = "answer " + std::to_string(i + 1);
-        if (g.is_discarded()) {
-            err << where << " is not JSON: " << got[i] << "\n";
+        if (!g) {
+            err << where << " is not JSON (" << problem << "): " << got[i] << "\n";
             ++failures;
-        } else if (!matches(w, g, where)) {
+        } else if (!matches(w, *g, where)) {
             err << where << "\n  full answer: " << got[i] << "\n";
             ++failures;
         }

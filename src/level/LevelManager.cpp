@@ -187,6 +187,7 @@ void LevelManager::onStepCompleted() {
     }
     if (ToolAction::instance) ToolAction::instance->isDataLoaded = false;
     if (aimParent) engine().destroyChildren(aimParent.get());
+    listAim.clear();
     auto* ui = UIController::instance.get();
     if (step + 1 > stepCount(stage)) {
         if (ui) ui->showStageCompleteAnnouncement();
@@ -248,10 +249,16 @@ void LevelManager::checkLevelDone(const std::string& characterName) {
 void LevelManager::addTargetToList() {
     const Step* cur = currentStep();
     if (!cur) return;
+    listAim.clear();
     for (const auto& name : cur->listTargetsName) {
         Ref<SceneObject> o(engine().find(name));
         listTarget.push_back(o);
         Log::debug(textForm(o) + " found!");
+        // One marker per target, in the same order (none for a name that found nothing).
+        Ref<SceneObject> aim;
+        if (o && aimTemplate)
+            aim = Ref<SceneObject>(engine().instantiate(*aimTemplate, aimParent.get(), o->position()));
+        listAim.push_back(aim);
     }
 }
 

@@ -276,6 +276,7 @@ void ToolController::DelayChangeTool(const std::string& name) {
 void ToolController::toolParked() {
     owner().setLocalScale({1, 1, 1});
     if (auto* sk = skeletonAnimation.get()) sk->visible = false;
+    if (ToolAction::instance) ToolAction::instance->onToolChanged();
     ChangeTool();
     if (LevelManager::instance) LevelManager::instance->addTargetToList();
     const bool hairWarmer = toolNameString == "HairWarmer";

@@ -44,7 +44,7 @@ MK_COMPONENT(MenuUIController,
                  .invokable("onCloseSettingBtn", &MenuUIController::onCloseSettingBtn)
                  .invokable("thunderStop", &MenuUIController::thunderStop));
 
-Ref<MenuUIController> MenuUIController::instance;
+SingleInstance<MenuUIController> MenuUIController::instance;
 
 namespace {
 constexpr float kGrey = 0.15686275f; // 40 of 255
@@ -58,10 +58,7 @@ float alpha255(float a) {
 } // namespace
 
 void MenuUIController::start() {
-    if (!instance || instance->isDestroyPending() || instance.get() == this)
-        instance = Ref<MenuUIController>(this);
-    else
-        engine().destroy(node());
+    instance.claim(this); // a second one destroys its own object; the rest still runs
 
     for (auto& clip : engine().resources().allClips(std::string(ContentPaths::kMenuThunder)))
         listThunderSound.push_back(clip);
@@ -80,7 +77,7 @@ void MenuUIController::start() {
 }
 
 void MenuUIController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(this);
 }
 
 void MenuUIController::lightBlink(float from, float to) {

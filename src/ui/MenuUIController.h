@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Tween.h"
 #include "platform/views/UiImage.h"
 
@@ -16,7 +17,7 @@ class CanvasTransition;
 
 class MenuUIController : public Component {
   public:
-    static Ref<MenuUIController> instance;
+    static SingleInstance<MenuUIController> instance;
 
     Ref<SceneObject> CharacterCanvas;
     Ref<SceneObject> MenuCanvas;

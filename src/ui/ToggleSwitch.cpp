@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Tween.h"
 #include "platform/storage/PrefStore.h"
 
 namespace mk {
@@ -24,6 +23,7 @@ std::string ToggleSwitch::settingKey() const {
 void ToggleSwitch::start() {
     isOn = PrefStore::current().getString(settingKey()) == "true";
     changeStateSwitch(isOn);
+    slide_.complete(); // the layer opens with the knob already in place
 }
 
 void ToggleSwitch::onClick() {
@@ -34,7 +34,8 @@ void ToggleSwitch::onClick() {
 
 void ToggleSwitch::changeStateSwitch(bool on) {
     if (auto* img = handleImg.get()) img->setSprite(on ? onImg : offImg);
-    if (handlerRT) Tween::moveLocalX(handlerRT, on ? 42.0f : -42.0f, tweenTime);
+    slide_.kill();
+    if (handlerRT) slide_ = Tween::moveLocalX(handlerRT, on ? 42.0f : -42.0f, tweenTime);
     if (auto* s = volumeSlider.get()) s->interactable = on;
 }
 

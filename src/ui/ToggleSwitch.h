@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Tween.h"
 #include "platform/views/Slider.h"
 #include "platform/views/UiImage.h"
 
@@ -28,6 +29,9 @@ class ToggleSwitch : public Component {
     // "Setting_" + the parent's name.
     std::string settingKey() const;
     void describe(nlohmann::json& out) const override;
+
+  private:
+    Tween slide_;
 };
 
 } // namespace mk

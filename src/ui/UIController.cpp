@@ -21,6 +21,7 @@
 #include "platform/views/SpriteView.h"
 #include "platform/views/TextLabel.h"
 #include "platform/views/UiImage.h"
+#include "selection/SelectionPanel.h"
 #include "tools/ToolProgress.h"
 #include "ui/Line.h"
 #include "ui/StepNode.h"
@@ -31,6 +32,7 @@ namespace mk {
 MK_COMPONENT(UIController,
              .order(ExecutionOrder::UIController)
                  .field("stageTxt", &UIController::stageTxt)
+                 .field("selectionPanel", &UIController::selectionPanel)
                  .field("stepNodeTemplate", &UIController::stepNodeTemplate)
                  .field("StageCompleteAnnouncement", &UIController::StageCompleteAnnouncement)
                  .field("nextStageAnnouncement", &UIController::nextStageAnnouncement)
@@ -480,10 +482,13 @@ void UIController::light_Lightning() {
 
 void UIController::openSelectionPanel(const std::string& toolName) {
     CallJournal::add("SelectionPanel.createPanel " + toolName);
+    SelectionPanel* p = selectionPanel ? selectionPanel.get() : SelectionPanel::instance.get();
+    if (p) p->createPanel(toolName);
 }
 
 void UIController::closeSelectionPanel() {
-    // Nothing is open while the chooser is not built.
+    SelectionPanel* p = selectionPanel ? selectionPanel.get() : SelectionPanel::instance.get();
+    if (p) p->offPanel();
 }
 
 } // namespace mk

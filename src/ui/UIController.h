@@ -26,6 +26,7 @@ namespace mk {
 
 class Button;
 class Line;
+class SelectionPanel;
 class Slider;
 class StepNode;
 class TextLabel;
@@ -85,7 +86,10 @@ class UIController : public Component {
     void light_Blink(float startAlpha, float endAlpha, float delayTime);
     void light_Lightning();
 
-    // The item chooser of item steps (not built yet: recorded in the call journal).
+    // The item panel. Authored ("selectionPanel"); without it the scene's panel (SelectionPanel::instance)
+    // serves.
+    Ref<SelectionPanel> selectionPanel;
+    // The item chooser of item steps: createPanel for Drag and Draw steps, offPanel for the others.
     void openSelectionPanel(const std::string& toolName);
     void closeSelectionPanel();
 

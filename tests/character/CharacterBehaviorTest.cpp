@@ -59,7 +59,8 @@ class Behaviour : public ::testing::Test {
         eyeMat = engine.createObject("EyeClose", head)->addComponent<SpriteView>();
         eyeMat->setMaterialFloat("_Progress", 0);
         for (int i = 0; i < 2; ++i) {
-            lashes.push_back(engine.createObject("Lash_" + std::to_string(i), head)->addComponent<SpriteView>());
+            lashes.push_back(
+                engine.createObject("Lash_" + std::to_string(i), head)->addComponent<SpriteView>());
             closes.push_back(engine.createObject("Close_" + std::to_string(i), head));
         }
         tears = engine.createObject("Tears", head)->addComponent<SpriteView>();
@@ -314,7 +315,8 @@ TEST_F(Behaviour, ItemSteps) {
         bool toolShown;
         int panels; // createPanel calls so far
     };
-    const Case cases[] = {{1, "Drag", false, 1}, {2, "Drag", false, 1}, {3, "Draw", true, 2}, {4, "None", true, 2}};
+    const Case cases[] = {
+        {1, "Drag", false, 1}, {2, "Drag", false, 1}, {3, "Draw", true, 2}, {4, "None", true, 2}};
     CallJournal::clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);

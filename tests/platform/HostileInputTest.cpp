@@ -10,7 +10,9 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"
 #include "sdk/ads/AdsConfig.h"
+#include "sdk/ads/TarvikAdsSdk.h"
 #include "sdk/core/TarvikConfig.h"
+#include "sdk/core/TarvikSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -348,4 +350,54 @@ TEST_F(TempDir, TemplatesNestedTooDeepAreRefusedWithTheirFile) {
         << logText();
     engine.frame(1.0 / 60);
     EXPECT_EQ(engine.sceneRoots().size(), before);
+}
+
+TEST(HostileInput, StoredFirstOpenTimeAnywhereInRange) {
+    // The stored first-open time is any 64-bit number: the elapsed time is clamped, never overflowing
+    // (the sanitizer build checks that), and a time in the future counts as just now.
+    const int64_t saved = Tarvik::TarvikSdk::timeFirstOpen;
+    for (int64_t stored : {INT64_MIN, INT64_MIN + 1, int64_t(-1), INT64_MAX}) {
+        SCOPED_TRACE(stored);
+        Tarvik::TarvikSdk::timeFirstOpen = stored;
+        double elapsed = Tarvik::TarvikAdsSdk::ElapsedSinceFirstOpen();
+        EXPECT_GE(elapsed, 0.0);
+        if (stored == INT64_MAX) {
+            EXPECT_EQ(elapsed, 0.0);
+        } else if (stored < 0) {
+            EXPECT_GT(elapsed, 1e9);
+        }
+    }
+    Tarvik::TarvikSdk::timeFirstOpen = saved;
+}
+
+TEST_F(TempDir, BrokenSceneDocumentsNameFileAndFieldAndTheGameGoesOn) {
+    struct Case {
+        const char* scene;
+        const char* text;
+        const char* error; // after "<file>: "
+    } cases[] = {
+        {"Huge", R"({"roots": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "not valid JSON: line 1, column 39, field roots[0].position[0]: number out of range"},
+        {"Wide", R"({"roots": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "roots[0].position: number out of range"},
+        {"Bad", R"({"roots": [{"name": "A", "rect": {"size": [1, 2], "stretch": 3}}]})",
+         "roots[0].rect.stretch: expected true or false"},
+    };
+    fs::create_directories(dir / "Scenes");
+    Engine engine;
+    engine.resources().setRoot(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        write(std::string("Scenes/") + c.scene + ".json", c.text);
+        mark = Log::lastNumber();
+        engine.loadScene(c.scene);
+        engine.frame(1.0 / 60);
+        EXPECT_FALSE(engine.sceneLoadError().empty());
+        EXPECT_NE(engine.sceneLoadError(), "not found");
+        EXPECT_TRUE(engine.sceneRoots().empty());
+        EXPECT_NE(logText().find((dir / "Scenes").string() + "/" + c.scene + ".json: " + c.error),
+                  std::string::npos)
+            << logText();
+        engine.frame(1.0 / 60); // and the game goes on
+    }
 }

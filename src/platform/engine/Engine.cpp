@@ -473,8 +473,14 @@ void Engine::applyPendingSceneLoad() {
         }
     } else {
         ok = false;
-        sceneLoadError_ = "not found";
-        Log::error("scene \"" + name + "\" not found");
+        if (!resources_.resolve("Scenes/" + name, {".json"}).empty()) {
+            // The store has logged what is wrong with the file.
+            sceneLoadError_ = "its document cannot be read (see the log)";
+            Log::error("scene \"" + name + "\" not loaded: its document cannot be read");
+        } else {
+            sceneLoadError_ = "not found";
+            Log::error("scene \"" + name + "\" not found");
+        }
     }
     --building_;
     std::vector<Component*> created(buildCreated_.begin() + long(createdBefore), buildCreated_.end());

@@ -43,6 +43,10 @@ bool RealtimeTimers::pending(uint64_t id) {
     return std::any_of(h->entries_.begin(), h->entries_.end(), [id](const Entry& e) { return e.id == id; });
 }
 
+void RealtimeTimers::runDue() {
+    if (RealtimeTimers* h = gHost.get(); h && !h->isDestroyPending()) h->update();
+}
+
 void RealtimeTimers::update() {
     double now = engine().realtimeSinceStartup();
     // Due calls are taken out first: a callback may add or cancel timers.

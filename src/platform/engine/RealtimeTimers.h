@@ -18,6 +18,9 @@ class RealtimeTimers : public Component {
     // Drops a pending call; unknown or finished ids are ignored.
     static void cancel(uint64_t id);
     static bool pending(uint64_t id);
+    // Runs the calls that are due now, outside the frame (the window does it while the game is
+    // paused under a full-screen ad).
+    static void runDue();
 
     void update() override;
 

@@ -12,10 +12,11 @@ namespace mk {
 namespace {
 
 void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
+    const std::string node = ctx.where; // the node's path: fields are named below it
     auto vec = [&](const char* key, Vec3 def) {
         if (!j.contains(key)) return def;
         Vec3 v;
-        ctx.where = key;
+        ctx.where = node + "." + key;
         FieldIO<Vec3>::read(j[key], v, ctx);
         return v;
     };
@@ -24,14 +25,14 @@ void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
     n.setLocalScale(vec("scale", {1, 1, 1}));
     if (j.contains("rect")) {
         const auto& r = j["rect"];
-        ctx.where = "rect";
+        ctx.where = node + ".rect";
         if (!r.is_object()) ctx.fail("expected an object");
         Vec2 size{100, 100}, pivot{0.5f, 0.5f};
         if (r.contains("size")) FieldIO<Vec2>::read(r["size"], size, ctx);
         if (r.contains("pivot")) FieldIO<Vec2>::read(r["pivot"], pivot, ctx);
         n.setRect(size, pivot);
         if (r.contains("stretch")) {
-            ctx.where = "rect.stretch";
+            ctx.where = node + ".rect.stretch";
             if (!r["stretch"].is_boolean()) ctx.fail("expected true or false");
             n.setStretch(r["stretch"].get<bool>());
         }
@@ -39,16 +40,16 @@ void readTransform(SceneObject& n, const nlohmann::json& j, FieldContext& ctx) {
         if (r.contains("anchor") || r.contains("anchorMin") || r.contains("anchorMax")) {
             Vec2 amin{0.5f, 0.5f}, amax{0.5f, 0.5f};
             if (r.contains("anchor")) {
-                ctx.where = "rect.anchor";
+                ctx.where = node + ".rect.anchor";
                 FieldIO<Vec2>::read(r["anchor"], amin, ctx);
                 amax = amin;
             }
             if (r.contains("anchorMin")) {
-                ctx.where = "rect.anchorMin";
+                ctx.where = node + ".rect.anchorMin";
                 FieldIO<Vec2>::read(r["anchorMin"], amin, ctx);
             }
             if (r.contains("anchorMax")) {
-                ctx.where = "rect.anchorMax";
+                ctx.where = node + ".rect.anchorMax";
                 FieldIO<Vec2>::read(r["anchorMax"], amax, ctx);
             }
             n.setAnchors(amin, amax);

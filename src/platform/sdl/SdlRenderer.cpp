@@ -8,6 +8,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/sdl/SdlAdLayer.h"
 #include "platform/storage/Log.h"
 #include "platform/views/Button.h"
 #include "platform/views/ScratchMask.h"
@@ -160,6 +161,7 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
             ++it;
         }
     }
+    SdlAdLayer::draw(renderer_, textures_, width, height);
     textures_.endFrame();
 }
 

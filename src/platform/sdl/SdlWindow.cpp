@@ -13,11 +13,15 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Pointer.h"
+#include "platform/engine/RealtimeTimers.h"
+#include "platform/sdl/SdlAdLayer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrame.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/services/SimulatedAd.h"
 #include "platform/storage/Log.h"
 #include "platform/views/AudioBackend.h"
+#include "platform/views/ScrollView.h"
 
 namespace mk {
 namespace {
@@ -122,6 +126,8 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
         return 1;
     }
     SdlAudio::install();
+    // Full-screen ads stay up at their end until their close button is tapped.
+    SimulatedAd::setCloseByTap(true);
     int rc = 0;
     {
         Window win;
@@ -173,6 +179,15 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 SDL_GetWindowSize(win.window, &w, &h);
                 SDL_Event ev;
                 auto& ptr = engine.pointer();
+                // While a full-screen ad shows, presses belong to it: a press on its close button
+                // closes it once its time has run out. Releases still reach the game, so a press
+                // the game saw before the ad still ends.
+                const bool adShowing = SimulatedAd::showing();
+                auto adPress = [&](float x, float y) {
+                    SDL_Rect b = SdlAdLayer::closeButton(engine.screenWidth(), engine.screenHeight());
+                    SDL_Point p{int(x), int(y)};
+                    if (SDL_PointInRect(&p, &b)) SimulatedAd::tapClose();
+                };
                 while (SDL_PollEvent(&ev)) {
                     switch (ev.type) {
                     case SDL_QUIT:
@@ -192,19 +207,39 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                            ptr.push(PointerInput::Action::Down, {float(ev.button.x), float(ev.button.y)});
+                        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+                            if (adShowing)
+                                adPress(float(ev.button.x), float(ev.button.y));
+                            else
+                                ptr.push(PointerInput::Action::Down,
+                                         {float(ev.button.x), float(ev.button.y)});
+                        }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (ev.motion.which != SDL_TOUCH_MOUSEID && (ev.motion.state & SDL_BUTTON_LMASK))
+                        if (!adShowing && ev.motion.which != SDL_TOUCH_MOUSEID &&
+                            (ev.motion.state & SDL_BUTTON_LMASK))
                             ptr.push(PointerInput::Action::Move, {float(ev.motion.x), float(ev.motion.y)});
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
                             ptr.push(PointerInput::Action::Up, {float(ev.button.x), float(ev.button.y)});
                         break;
+                    case SDL_MOUSEWHEEL: {
+                        // The wheel scrolls the list under the mouse.
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        bool isUi = false;
+                        SceneObject* hit = ptr.hitTest({float(mx), float(my)}, isUi);
+                        ScrollView* list = hit ? hit->getComponentInParent<ScrollView>() : nullptr;
+                        float notches = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : float(ev.wheel.y);
+                        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                        if (list && isUi) Engine::guard("mouse wheel", [&] { list->scrollWheel(notches); });
+                        break;
+                    }
                     case SDL_FINGERDOWN:
-                        if (!fingerDown) {
+                        if (adShowing) {
+                            adPress(ev.tfinger.x * float(w), ev.tfinger.y * float(h));
+                        } else if (!fingerDown) {
                             fingerDown = true;
                             finger = ev.tfinger.fingerId;
                             ptr.push(PointerInput::Action::Down,
@@ -212,7 +247,7 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         }
                         break;
                     case SDL_FINGERMOTION:
-                        if (fingerDown && ev.tfinger.fingerId == finger)
+                        if (!adShowing && fingerDown && ev.tfinger.fingerId == finger)
                             ptr.push(PointerInput::Action::Move,
                                      {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
                         break;
@@ -258,7 +293,13 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = double(now - last) / double(freq);
                 last = now;
-                engine.frame(dt);
+                if (SimulatedAd::showing()) {
+                    // The game is paused under the ad, as on a phone: only real-time calls (the
+                    // ad's own timer among them) run; the paused time is not game time.
+                    RealtimeTimers::runDue();
+                } else {
+                    engine.frame(dt);
+                }
                 bool shootNow =
                     o.screenshotAfter >= 0 &&
                     double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;

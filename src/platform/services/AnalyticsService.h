@@ -9,8 +9,9 @@
 //     values are taken as their JSON text), on top of the built-in values below; fetch-and-activate
 //     completes on the main thread "remoteConfig.fetchDelay" seconds of real time later (default
 //     0.5) and fails when "remoteConfig.fetchFails" is true (default false; nothing new is active).
-// Built-in remote values: "levelOrder" names the levels that ship, in gallery order. No level ships
-// yet, so it is empty and not served unless the settings give one.
+// Built-in remote values: none ("levelOrder" is served only when the settings' "remoteConfig.values"
+// give one; without it the menu lists the shipped levels in the order of its own asset,
+// assets/Data/LevelOrder.txt).
 #include <cstdint>
 #include <functional>
 #include <map>

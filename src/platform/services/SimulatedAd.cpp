@@ -13,13 +13,18 @@ namespace {
 struct Showing {
     bool on = false;
     std::string kind, unit;
-    double until = 0;
+    double until = 0, seconds = 0;
+    bool ended = false;
     uint64_t timer = 0;
     std::function<void(bool)> onClosed;
 };
 Showing& showingAd() {
     static Showing s;
     return s;
+}
+bool& closeByTap() {
+    static bool on = false;
+    return on;
 }
 
 void finish(bool watched) {
@@ -42,10 +47,18 @@ bool SimulatedAd::show(const std::string& kind, const std::string& unit, double 
     s.on = true;
     s.kind = kind;
     s.unit = unit;
+    s.seconds = seconds;
     s.until = Engine::current().realtimeSinceStartup() + seconds;
     s.onClosed = std::move(onClosed);
     OutsideEvents::record({{"kind", kind}, {"placement", ""}, {"unit", unit}, {"result", "show"}});
-    s.timer = RealtimeTimers::after(seconds, [] { finish(true); });
+    s.timer = RealtimeTimers::after(seconds, [] {
+        if (!closeByTap()) {
+            finish(true);
+            return;
+        }
+        showingAd().ended = true;
+        showingAd().timer = 0;
+    });
     return true;
 }
 
@@ -56,8 +69,11 @@ SimulatedAd::View SimulatedAd::current() {
     v.showing = true;
     v.kind = s.kind;
     v.unit = s.unit;
+    v.seconds = s.seconds;
     if (Engine* e = Engine::currentOrNull())
         v.secondsLeft = std::max(0.0, s.until - e->realtimeSinceStartup());
+    if (s.ended) v.secondsLeft = 0;
+    v.closable = s.ended;
     return v;
 }
 
@@ -67,6 +83,16 @@ bool SimulatedAd::showing() {
 
 void SimulatedAd::close() {
     finish(false);
+}
+
+void SimulatedAd::setCloseByTap(bool on) {
+    closeByTap() = on;
+}
+
+bool SimulatedAd::tapClose() {
+    if (!showingAd().on || !showingAd().ended) return false;
+    finish(true);
+    return true;
 }
 
 void SimulatedAd::reset() {

@@ -23,7 +23,8 @@ MK_COMPONENT(ScratchMask, .field("surface", &ScratchMask::surface)
                               .field("mode", &ScratchMask::mode)
                               .field("inputEnabled", &ScratchMask::inputEnabled)
                               .field("sortingOrder", &ScratchMask::sortingOrder)
-                              .invokable("fill", &ScratchMask::fill));
+                              .invokable("fill", &ScratchMask::fill)
+                              .invokable("clear", &ScratchMask::clear));
 
 ScratchMask::ScratchMask(const ScratchMask& o)
     : Component(o), surface(o.surface), brushSize(o.brushSize), mode(o.mode), inputEnabled(o.inputEnabled),
@@ -65,6 +66,16 @@ void ScratchMask::fill() {
     if (scratched_ == 0) return;
     std::fill(mask_.begin(), mask_.end(), uint8_t(255));
     scratched_ = 0;
+    grow(0, 0, width_, height_);
+    notify();
+}
+
+void ScratchMask::clear() {
+    ensureMask();
+    const int all = width_ * height_;
+    if (scratched_ == all) return;
+    std::fill(mask_.begin(), mask_.end(), uint8_t(0));
+    scratched_ = all;
     grow(0, 0, width_, height_);
     notify();
 }

@@ -50,6 +50,8 @@ class ScratchMask : public Component {
     void setInputEnabled(bool on);
     // Restores every cell (progress 0).
     void fill();
+    // Scratches every cell (progress 1): nothing of the surface shows until restore stamps paint it.
+    void clear();
 
     // One brush stamp centred at a world point in the current mode; returns the cells changed.
     int stamp(Vec3 world);
