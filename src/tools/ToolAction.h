@@ -27,6 +27,7 @@ class LevelManager;
 class ScratchMask;
 class SkeletonView;
 class SpriteView;
+struct TrackEntry;
 class UiImage;
 
 class ToolAction : public Component, public PointerHandler {
@@ -114,6 +115,13 @@ class ToolAction : public Component, public PointerHandler {
     void onCompletedAction(ToolName toolName, const std::vector<Ref<SceneObject>>& listTarget);
     void AddConcealerDone();
 
+    // ---- animation callbacks of the target actions ----
+    // Brooch: the target's animation completed.
+    void BugTouch(TrackEntry& entry);
+    // WaterMagic and JossStick: the tool's "Start" completed.
+    void DrinkHolyWater(TrackEntry& entry);
+    void JossStickFire(TrackEntry& entry);
+
     // ---- helpers for the behaviours ----
     ToolName toolName() const;
     // Detaches the current gesture from the tool: no more drag events until the next press.
@@ -141,6 +149,8 @@ class ToolAction : public Component, public PointerHandler {
   private:
     // The drag behaviour of the loaded kind (ToolActionSweeps.cpp).
     void dragBehaviour(const PointerEvent& e);
+    // The drag behaviour of a target-action kind (ToolActionTargets.cpp); false for other kinds.
+    bool targetBehaviour(const PointerEvent& e);
     void turnOnScratchCard(ScratchMask* mask, bool restore, float sizePaint, std::optional<float> sizepoint);
     void setBoxEnabled(bool on);
 

@@ -604,6 +604,7 @@ void brush2Drag(ToolAction& t, const PointerEvent&) {
 } // namespace
 
 void ToolAction::dragBehaviour(const PointerEvent& e) {
+    if (targetBehaviour(e)) return;
     if (const Drag* d = dragBehaviours.find(toolName())) (*d)(*this, e);
 }
 

@@ -1,0 +1,553 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ToolName.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/sdl/SdlFrame.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/views/SkeletonView.h"
+#include "platform/views/SpriteView.h"
+#include "tools/ToolTable.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace mk {
+namespace {
+
+// Which points of a step's targets the tool has to pass over.
+enum class Points {
+    Self,          // the target itself
+    Children,      // each child of the target
+    Tree,          // each child, then that child's children (zones and the drops on them)
+    Grandchildren, // the children of each child (spots made of several points)
+};
+
+// How a player works one tool kind: one gesture over the points, optionally a second one stroking
+// back and forth on the spot, then a wait for the step to end. When it does not end, the gesture is
+// played again over what is left.
+struct Gesture {
+    Points points = Points::Children;
+    bool nozzle = false;  // the tool works from its first child (a nozzle), not from its centre
+    int wiggle = 3;       // small moves after the last point (some tools finish on the next drag)
+    int strokes = 0;      // moves of a second gesture stroking over the last point
+    double settle = 1.0;  // game seconds to watch for the step's end after a gesture
+};
+
+const Gesture kSweep{};
+const Gesture kSweepLong{Points::Children, false, 4};
+
+const ToolTable<Gesture> kGestures("autoplay gestures",
+                                   {
+                                       {ToolName::Applicator, Gesture{Points::Grandchildren, false, 6}},
+                                       {ToolName::AcneRemoval, toolRowNone},
+                                       {ToolName::ShampooComb, kSweep},
+                                       {ToolName::BeautyCleaningWater, kSweep},
+                                       {ToolName::BrushTeeth, Gesture{Points::Children, false, 3, 0, 1.5}},
+                                       {ToolName::Blusher, kSweepLong},
+                                       {ToolName::Concealer, kSweep},
+                                       {ToolName::Dryer, Gesture{Points::Children, true, 3, 0, 1.5}},
+                                       {ToolName::Eyes, toolRowNone},
+                                       {ToolName::EyesDrop, toolRowNone},
+                                       {ToolName::EyebrowPencil, kSweepLong},
+                                       {ToolName::EyesPencilLine, kSweepLong},
+                                       {ToolName::Ear, toolRowNone},
+                                       {ToolName::Hair, toolRowNone},
+                                       {ToolName::HairWarmer, toolRowNone},
+                                       {ToolName::Lips, toolRowNone},
+                                       {ToolName::Lipstick, kSweepLong},
+                                       {ToolName::Mascara, kSweepLong},
+                                       {ToolName::Mirror, kSweep},
+                                       {ToolName::Nose, toolRowNone},
+                                       {ToolName::Shampoo, kSweep},
+                                       {ToolName::Shower, Gesture{Points::Tree, true, 3, 0, 4.0}},
+                                       {ToolName::Pencil, kSweepLong},
+                                       {ToolName::Scissors, Gesture{Points::Self, false, 0, 0, 7.0}},
+                                       {ToolName::ShavingCream, kSweep},
+                                       {ToolName::Shave, kSweep},
+                                       {ToolName::SkinBrush, Gesture{Points::Self, false, 0, 90}},
+                                       {ToolName::Skin, Gesture{Points::Children, false, 4, 0, 2.0}},
+                                       {ToolName::Toothpaste, toolRowNone},
+                                       {ToolName::Tweezers, toolRowNone},
+                                       {ToolName::WaterMagic, toolRowNone},
+                                       {ToolName::Brush2, kSweepLong},
+                                       {ToolName::Needle, toolRowNone},
+                                       {ToolName::Mask, toolRowNone},
+                                       {ToolName::AmuletPaper, toolRowNone},
+                                       {ToolName::JossStick, toolRowNone},
+                                       {ToolName::Hat, toolRowNone},
+                                       {ToolName::Brooch, toolRowNone},
+                                       {ToolName::Brush3, toolRowNone},
+                                       {ToolName::Hook, toolRowNone},
+                                       {ToolName::Racket, toolRowNone},
+                                       {ToolName::Scissors2, kSweep},
+                                       {ToolName::Knife, toolRowNone},
+                                       {ToolName::Syringe, toolRowNone},
+                                       {ToolName::Scissors3, Gesture{Points::Children, false, 3, 0, 2.0}},
+                                       {ToolName::Syringe2, toolRowNone},
+                                   });
+
+Vec3 vecOf(const json& j) {
+    if (!j.is_array() || j.size() < 2) return {};
+    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+}
+
+// Why a level could not be finished.
+struct Stuck : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The player: sees through the driver's `state` and `find`, acts through `pointer` and `tap`.
+class Player {
+  public:
+    Player(Engine& engine, Driver& driver) : engine_(engine), driver_(driver) {}
+
+    json cmd(const json& c) {
+        json a = driver_.handle(c);
+        if (!a.value("ok", false))
+            throw Stuck("driver command " + c.dump() + " failed: " + a.value("error", std::string("?")));
+        return a;
+    }
+    json state() { return cmd({{"cmd", "state"}}); }
+    std::optional<json> find(const std::string& path) {
+        json a = driver_.handle({{"cmd", "find"}, {"object", path}});
+        if (!a.value("ok", false)) return std::nullopt;
+        return a;
+    }
+    void frames(int n) { cmd({{"cmd", "frames"}, {"n", n}}); }
+    double time() const { return engine_.time().time; }
+
+    // The world position of the point the tool works from.
+    std::optional<Vec3> probe(bool nozzle) {
+        auto tool = find("Tool");
+        if (!tool) return std::nullopt;
+        if (nozzle && !(*tool)["children"].empty()) {
+            if (auto n = find((*tool)["path"].get<std::string>() + "/" + (*tool)["children"][0].get<std::string>()))
+                return vecOf((*n)["position"]);
+        }
+        return vecOf((*tool)["position"]);
+    }
+
+    void pointer(const char* action, Vec3 at) {
+        cmd({{"cmd", "pointer"}, {"action", action}, {"world", {at.x, at.y}}});
+    }
+
+    // Presses the tool where it can be taken (its hit area's centre).
+    bool press() {
+        auto tool = find("Tool");
+        if (!tool || !tool->contains("hitBox")) return false;
+        const Vec3 pos = vecOf((*tool)["position"]), scale = vecOf((*tool)["scale"]);
+        const Vec3 off = vecOf((*tool)["hitBox"]["offset"]);
+        const float a = vecOf((*tool)["rotation"]).z * 3.14159265f / 180.0f;
+        const float x = off.x * scale.x, y = off.y * scale.y;
+        finger_ = pos + Vec3{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
+        pointer("down", finger_);
+        return true;
+    }
+    void release() { pointer("up", finger_); }
+    void wiggle(int n) {
+        for (int i = 0; i < n; ++i) {
+            finger_ = finger_ + Vec3{i % 2 ? 0.05f : -0.05f, 0, 0};
+            pointer("move", finger_);
+        }
+    }
+    // Moves the finger until the tool's working point is over the point at `path` (re-read on each
+    // pass: points may fall or move).
+    void probeTo(const std::string& path, bool nozzle) {
+        for (int pass = 0; pass < 3; ++pass) {
+            auto point = find(path);
+            auto p = probe(nozzle);
+            if (!point || !p) return;
+            const Vec3 target = vecOf((*point)["position"]);
+            if (pass > 0 && (target - *p).length() <= 0.02f) return;
+            const Vec3 from = finger_, to = finger_ + (target - *p);
+            constexpr int steps = 8;
+            for (int i = 1; i <= steps; ++i) {
+                finger_ = from + (to - from) * (float(i) / float(steps));
+                pointer("move", finger_);
+            }
+        }
+    }
+    void stroke(int moves) {
+        for (int i = 0; i < moves; ++i) {
+            finger_ = finger_ + Vec3{(i / 6) % 2 ? 0.04f : -0.04f, 0, 0};
+            pointer("move", finger_);
+        }
+    }
+
+    std::vector<std::string> childrenOf(const std::string& path) {
+        std::vector<std::string> out;
+        if (auto n = find(path))
+            for (const auto& c : (*n)["children"])
+                out.push_back(path + "/" + c.get<std::string>());
+        return out;
+    }
+    std::vector<std::string> pointsOf(const std::vector<std::string>& targets, Points mode) {
+        std::vector<std::string> out;
+        for (const auto& t : targets) {
+            switch (mode) {
+            case Points::Self:
+                out.push_back(t);
+                break;
+            case Points::Children:
+                for (auto& c : childrenOf(t))
+                    out.push_back(c);
+                break;
+            case Points::Tree:
+                for (auto& c : childrenOf(t)) {
+                    out.push_back(c);
+                    for (auto& g : childrenOf(c))
+                        out.push_back(g);
+                }
+                break;
+            case Points::Grandchildren:
+                for (auto& c : childrenOf(t))
+                    for (auto& g : childrenOf(c))
+                        out.push_back(g);
+                break;
+            }
+        }
+        return out;
+    }
+
+    void play(const Gesture& g, const std::vector<std::string>& targets) {
+        const auto points = pointsOf(targets, g.points);
+        if (!press()) return;
+        wiggle(1);
+        for (const auto& p : points)
+            probeTo(p, g.nozzle);
+        wiggle(g.wiggle);
+        release();
+        if (g.strokes > 0 && press()) {
+            stroke(g.strokes);
+            release();
+        }
+    }
+
+  private:
+    Engine& engine_;
+    Driver& driver_;
+    Vec3 finger_{};
+};
+
+std::string hex(uint64_t h) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::string stepName(const json& s) {
+    if (!s.contains("level")) return "?";
+    return std::to_string(s["level"].value("stage", 0)) + "_" + std::to_string(s["level"].value("step", 0));
+}
+
+bool flag(const json& s, std::initializer_list<const char*> path) {
+    const json* j = &s;
+    for (const char* k : path) {
+        if (!j->is_object() || !j->contains(k)) return false;
+        j = &(*j)[k];
+    }
+    return j->is_boolean() && j->get<bool>();
+}
+
+bool hasHudEndScreen(const json& s) {
+    return s.contains("hud") && s["hud"]["layers"].contains("endGame") && !s["hud"]["layers"]["endGame"].is_null();
+}
+
+bool levelEnded(const json& s) {
+    if (hasHudEndScreen(s)) return flag(s, {"hud", "layers", "endGame"});
+    // A scene without the end screen: the tool goes away when the level ends.
+    return s.contains("level") && s.contains("tool") && !flag(s, {"tool", "active"});
+}
+
+std::vector<const SceneObject*> rootsOf(const Engine& e) {
+    std::vector<const SceneObject*> roots;
+    for (const auto& r : e.sceneRoots())
+        roots.push_back(r.get());
+    for (const auto& r : e.persistentRoots())
+        roots.push_back(r.get());
+    return roots;
+}
+
+struct LevelResult {
+    bool finished = false;
+    int steps = 0;
+    double gameSeconds = 0, wallSeconds = 0;
+    uint64_t hash = 0;
+    std::string failure;
+};
+
+class Autoplayer {
+  public:
+    Autoplayer(Engine& e, Driver& d, const AutoplayOptions& o, fs::path data)
+        : engine_(e), player_(e, d), opts_(o), data_(std::move(data)) {}
+
+    std::vector<std::string> galleryLevels() {
+        PrefStore::setCurrent(std::make_unique<PrefStore>((data_ / "gallery" / PrefStore::kFileName).string()));
+        player_.cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
+        player_.frames(30);
+        json s = player_.state();
+        std::vector<std::string> out;
+        if (s.contains("gameManager"))
+            for (const auto& n : s["gameManager"]["listLevelName"])
+                out.push_back(n.get<std::string>());
+        return out;
+    }
+
+    LevelResult play(const std::string& level) {
+        LevelResult r;
+        const auto wall0 = std::chrono::steady_clock::now();
+        // Every level from a fresh data folder: nothing saved from another level carries over.
+        PrefStore::setCurrent(std::make_unique<PrefStore>((data_ / level / PrefStore::kFileName).string()));
+        double t0 = player_.time();
+        json s;
+        try {
+            player_.cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
+            player_.frames(30);
+            player_.cmd({{"cmd", "load"}, {"scene", "GameScene"}, {"level", level}});
+            t0 = player_.time();
+            s = player_.state();
+            if (!s.contains("level")) throw Stuck("the game scene has no level");
+            std::string step = stepName(s);
+            double stepStart = player_.time();
+            bool readySeen = false; // the tool could be taken at some moment of this step
+            while (true) {
+                s = player_.state();
+                if (levelEnded(s)) break;
+                if (stepName(s) != step) {
+                    ++r.steps;
+                    shot(level + "_" + step);
+                    step = stepName(s);
+                    stepStart = player_.time();
+                    readySeen = false;
+                }
+                if (player_.time() - stepStart > opts_.stepBudgetSeconds)
+                    throw Stuck("step not finished within " + std::to_string(int(opts_.stepBudgetSeconds)) +
+                                " s of game time" +
+                                (readySeen ? std::string()
+                                           : std::string(" (the tool never became ready to take: it was away, "
+                                                         "travelling or its hit area was off)")));
+                if (flag(s, {"ad", "showing"})) {
+                    waitOutAd();
+                    continue;
+                }
+                if (!toolReady(s)) {
+                    player_.frames(6);
+                    continue;
+                }
+                readySeen = true;
+                const std::string kind = s["tool"].value("toolName", std::string());
+                const auto name = toolNameFromString(kind);
+                const Gesture* g = name ? kGestures.find(*name) : nullptr;
+                if (!g) throw Stuck("tool kind " + kind + " is not supported by autoplay yet");
+                std::vector<std::string> targets;
+                for (const auto& t : s["level"]["listTarget"])
+                    if (t.is_string()) targets.push_back(t.get<std::string>());
+                player_.play(*g, targets);
+                // Watch for the step's end before trying again.
+                for (double w = 0; w < g->settle; w += 0.1) {
+                    json now = player_.state();
+                    if (levelEnded(now) || stepName(now) != step) break;
+                    player_.frames(6);
+                }
+            }
+            ++r.steps;
+            shot(level + "_" + step);
+            r.gameSeconds = player_.time() - t0;
+            finishScreen(s);
+            r.hash = visibleTreeHash(rootsOf(engine_));
+            tapNext();
+            r.finished = true;
+        } catch (const std::exception& e) {
+            r.gameSeconds = player_.time() - t0;
+            json last = s.is_object() ? s : json::object();
+            std::ostringstream m;
+            m << "stage " << last.value("level", json::object()).value("stage", 0) << ", step "
+              << last.value("level", json::object()).value("step", 0) << ", tool "
+              << last.value("tool", json::object()).value("toolName", std::string("(none)")) << ": "
+              << e.what() << "\n  last state: "
+              << json{{"level", last.value("level", json())}, {"tool", last.value("tool", json())}}.dump();
+            const fs::path pic = stuckPicture(level);
+            json a = driverShot(pic);
+            m << "\n  screenshot: " << (a.value("ok", false) ? pic.string() : a.value("error", std::string("?")));
+            r.failure = m.str();
+        }
+        r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        return r;
+    }
+
+  private:
+    bool toolReady(const json& s) {
+        return s.contains("tool") && flag(s, {"tool", "active"}) && !flag(s, {"tool", "travelling"}) &&
+               flag(s, {"tool", "box", "enabled"});
+    }
+    void waitOutAd() {
+        json s = player_.state();
+        const double left = s["ad"].value("secondsLeft", 0.0);
+        player_.cmd({{"cmd", "wait"}, {"seconds", std::min(60.0, left + 0.1)}});
+        // The ad's close button.
+        player_.cmd({{"cmd", "ads.close"}});
+        player_.frames(2);
+    }
+    // Lets the end screen settle: its buttons come after the finished picture is shown.
+    void finishScreen(const json& s) {
+        const bool hud = hasHudEndScreen(s);
+        for (int i = 0; i < 100; ++i) {
+            json now = player_.state();
+            if (hud && flag(now, {"hud", "buttons", "next"})) return;
+            player_.frames(6);
+            if (!hud && i >= 25) return;
+        }
+    }
+    void tapNext() {
+        json s = player_.state();
+        if (!flag(s, {"hud", "buttons", "next"})) return;
+        if (auto b = player_.find("EndGameCanvas/Buttons/NextBtn")) {
+            player_.cmd({{"cmd", "tap"}, {"object", (*b)["path"]}});
+            player_.frames(30);
+            if (flag(player_.state(), {"ad", "showing"})) waitOutAd();
+        }
+    }
+    json driverShot(const fs::path& file) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        return player_.cmd({{"cmd", "screenshot"}, {"path", file.string()}});
+    }
+    void shot(const std::string& name) {
+        if (opts_.screenshots.empty()) return;
+        driverShot(fs::path(opts_.screenshots) / (name + ".png"));
+    }
+    fs::path stuckPicture(const std::string& level) const {
+        return (opts_.screenshots.empty() ? data_ : fs::path(opts_.screenshots)) / (level + "_stuck.png");
+    }
+
+    Engine& engine_;
+    Player player_;
+    const AutoplayOptions& opts_;
+    fs::path data_;
+};
+
+void hashBytes(uint64_t& h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+void hashText(uint64_t& h, const std::string& s) {
+    hashBytes(h, s.data(), s.size());
+    hashBytes(h, "\0", 1);
+}
+
+void hashNode(uint64_t& h, const SceneObject& n) {
+    if (n.isDestroyPending()) return;
+    hashText(h, n.name());
+    std::string look = n.activeSelf() ? "1" : "0";
+    if (auto* s = n.getComponent<SpriteView>())
+        look += std::string(s->visible() ? " v" : " h") + (s->hasSprite() ? s->spriteName() : std::string());
+    if (auto* k = n.getComponent<SkeletonView>())
+        look += std::string(k->enabled() && k->visible ? " V" : " H") + (k->data() ? k->dataName() : std::string());
+    const Vec3 p = n.position();
+    for (float c : {p.x, p.y, p.z}) {
+        const long long r = std::llround(double(c) * 100.0);
+        look += " " + std::to_string(r == 0 ? 0 : r);
+    }
+    hashText(h, look);
+    for (const auto& c : n.children())
+        hashNode(h, *c);
+    hashText(h, ")");
+}
+
+} // namespace
+
+uint64_t visibleTreeHash(const std::vector<const SceneObject*>& roots) {
+    uint64_t h = 14695981039346656037ull;
+    for (const SceneObject* r : roots)
+        if (r) hashNode(h, *r);
+    return h;
+}
+
+int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) {
+    // A fresh data folder: a new or empty one given, or a temporary one (kept when a level got stuck,
+    // for its picture).
+    fs::path data;
+    bool temporary = o.launch.dataDir.empty();
+    std::error_code ec;
+    if (temporary) {
+        std::string tmpl = (fs::temp_directory_path() / "makeover-autoplay-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) {
+            err << "autoplay: cannot make a temporary data folder\n";
+            return 2;
+        }
+        data = tmpl;
+    } else {
+        data = o.launch.dataDir;
+        if (fs::exists(data, ec) && !fs::is_empty(data, ec)) {
+            err << "autoplay: the data folder " << data << " is not empty (it must be new or empty)\n";
+            return 2;
+        }
+    }
+    LaunchOptions l = o.launch;
+    l.dataDir = data.string();
+    l.settings = (data / "settings.json").string(); // none: the built-in settings
+    if (l.size.empty()) l.size = "540x960";
+    Engine engine;
+    fs::path dataDir;
+    if (!prepareLaunch(l, engine, dataDir)) return 2;
+    SdlFrame::installDriverHooks(engine);
+    int status = 0;
+    {
+        Driver driver(engine, "MenuScene");
+        Autoplayer bot(engine, driver, o, data);
+        std::vector<std::string> levels = o.levels;
+        if (levels.empty()) levels = bot.galleryLevels();
+        if (levels.empty()) {
+            err << "autoplay: the gallery lists no level\n";
+            status = 1;
+        }
+        double game = 0, wall = 0;
+        int finished = 0;
+        for (const auto& level : levels) {
+            LevelResult r = bot.play(level);
+            game += r.gameSeconds;
+            wall += r.wallSeconds;
+            char times[96];
+            std::snprintf(times, sizeof times, "game %.1f s, wall %.2f s", r.gameSeconds, r.wallSeconds);
+            if (r.finished) {
+                ++finished;
+                out << level << ": finished, " << r.steps << " steps, " << times << ", hash " << hex(r.hash)
+                    << "\n";
+            } else {
+                status = 1;
+                out << level << ": NOT FINISHED after " << r.steps << " steps, " << times << "\n  " << r.failure
+                    << "\n";
+            }
+            out.flush();
+        }
+        char total[128];
+        std::snprintf(total, sizeof total, "%d of %zu levels finished, game %.1f s, wall %.2f s", finished,
+                      levels.size(), game, wall);
+        out << total << "\n";
+    }
+    engine.sendApplicationQuit();
+    Driver::setScreenshotter(nullptr);
+    Driver::setPixelReader(nullptr);
+    if (temporary && status == 0) fs::remove_all(data, ec);
+    return status;
+}
+
+} // namespace mk

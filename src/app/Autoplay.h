@@ -1,0 +1,33 @@
+#pragma once
+// `makeover autoplay`: plays levels to their end the way a player does. It looks at what the screen
+// shows (the scene tree's positions, the tool, the step's targets and their points, the end screen's
+// buttons) through the headless driver and acts only through the pointer stream the window feeds:
+// it presses the tool, drags it over the targets' points as the tool kind needs, and taps next at the
+// end. Time is simulated, so a run is as fast as the machine and the same on every run.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Launch.h"
+
+namespace mk {
+
+class SceneObject;
+
+struct AutoplayOptions {
+    LaunchOptions launch;             // assets, data folder (must be new or empty), seed
+    std::vector<std::string> levels;  // empty: every level, in the gallery's order
+    std::string screenshots;          // a folder for one picture per finished step; empty: none
+    double stepBudgetSeconds = 120;   // game time one step may take before the level counts as stuck
+};
+
+// A hash of what can be seen: every node's name, active flag, visibility, sprite or skeleton, and
+// world position rounded to a hundredth, in tree order.
+uint64_t visibleTreeHash(const std::vector<const SceneObject*>& roots);
+
+// Plays the levels; writes one line per level (and, for a level it could not finish, where it stuck)
+// to `out`. Returns 0 when every level was finished, 1 when one was not, 2 for a launch error.
+int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace mk
