@@ -42,10 +42,10 @@ enum class Points {
 // played again over what is left.
 struct Gesture {
     Points points = Points::Children;
-    bool nozzle = false;  // the tool works from its first child (a nozzle), not from its centre
-    int wiggle = 3;       // small moves after the last point (some tools finish on the next drag)
-    int strokes = 0;      // moves of a second gesture stroking over the last point
-    double settle = 1.0;  // game seconds to watch for the step's end after a gesture
+    bool nozzle = false; // the tool works from its first child (a nozzle), not from its centre
+    int wiggle = 3;      // small moves after the last point (some tools finish on the next drag)
+    int strokes = 0;     // moves of a second gesture stroking over the last point
+    double settle = 1.0; // game seconds to watch for the step's end after a gesture
 };
 
 const Gesture kSweep{};
@@ -136,27 +136,41 @@ class Player {
         auto tool = find("Tool");
         if (!tool) return std::nullopt;
         if (nozzle && !(*tool)["children"].empty()) {
-            if (auto n = find((*tool)["path"].get<std::string>() + "/" + (*tool)["children"][0].get<std::string>()))
+            if (auto n = find((*tool)["path"].get<std::string>() + "/" +
+                              (*tool)["children"][0].get<std::string>()))
                 return vecOf((*n)["position"]);
         }
         return vecOf((*tool)["position"]);
     }
 
-    void pointer(const char* action, Vec3 at) {
-        cmd({{"cmd", "pointer"}, {"action", action}, {"world", {at.x, at.y}}});
+    json pointer(const char* action, Vec3 at) {
+        return cmd({{"cmd", "pointer"}, {"action", action}, {"world", {at.x, at.y}}});
     }
 
-    // Presses the tool where it can be taken (its hit area's centre).
+    // Presses the tool where it can be taken: its hit area's centre, or another spot of it when
+    // something drawn over the tool (a button) takes the press; such a press is dragged off and
+    // let go, so that nothing is clicked.
     bool press() {
         auto tool = find("Tool");
         if (!tool || !tool->contains("hitBox")) return false;
+        const std::string path = (*tool)["path"].get<std::string>();
         const Vec3 pos = vecOf((*tool)["position"]), scale = vecOf((*tool)["scale"]);
-        const Vec3 off = vecOf((*tool)["hitBox"]["offset"]);
+        const Vec3 off = vecOf((*tool)["hitBox"]["offset"]), size = vecOf((*tool)["hitBox"]["size"]);
         const float a = vecOf((*tool)["rotation"]).z * 3.14159265f / 180.0f;
-        const float x = off.x * scale.x, y = off.y * scale.y;
-        finger_ = pos + Vec3{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
-        pointer("down", finger_);
-        return true;
+        static constexpr float kSpots[][2] = {{0, 0},        {0, 0.3f},     {0, -0.3f},
+                                              {0.3f, 0},     {-0.3f, 0},    {0.3f, 0.3f},
+                                              {-0.3f, 0.3f}, {0.3f, -0.3f}, {-0.3f, -0.3f}};
+        for (const auto& f : kSpots) {
+            const float x = (off.x + f[0] * size.x) * scale.x, y = (off.y + f[1] * size.y) * scale.y;
+            finger_ = pos + Vec3{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
+            json r = pointer("down", finger_);
+            const std::string receiver = r["receiver"].is_string() ? r["receiver"].get<std::string>() : "";
+            if (receiver == path || receiver.rfind(path + "/", 0) == 0) return true;
+            for (int i = 1; i <= 4; ++i)
+                pointer("move", finger_ + Vec3{0, -0.6f * float(i), 0});
+            pointer("up", finger_ + Vec3{0, -2.4f, 0});
+        }
+        return false;
     }
     void release() { pointer("up", finger_); }
     void wiggle(int n) {
@@ -265,7 +279,8 @@ bool flag(const json& s, std::initializer_list<const char*> path) {
 }
 
 bool hasHudEndScreen(const json& s) {
-    return s.contains("hud") && s["hud"]["layers"].contains("endGame") && !s["hud"]["layers"]["endGame"].is_null();
+    return s.contains("hud") && s["hud"]["layers"].contains("endGame") &&
+           !s["hud"]["layers"]["endGame"].is_null();
 }
 
 bool levelEnded(const json& s) {
@@ -297,7 +312,8 @@ class Autoplayer {
         : engine_(e), player_(e, d), opts_(o), data_(std::move(data)) {}
 
     std::vector<std::string> galleryLevels() {
-        PrefStore::setCurrent(std::make_unique<PrefStore>((data_ / "gallery" / PrefStore::kFileName).string()));
+        PrefStore::setCurrent(
+            std::make_unique<PrefStore>((data_ / "gallery" / PrefStore::kFileName).string()));
         player_.cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
         player_.frames(30);
         json s = player_.state();
@@ -338,9 +354,10 @@ class Autoplayer {
                 if (player_.time() - stepStart > opts_.stepBudgetSeconds)
                     throw Stuck("step not finished within " + std::to_string(int(opts_.stepBudgetSeconds)) +
                                 " s of game time" +
-                                (readySeen ? std::string()
-                                           : std::string(" (the tool never became ready to take: it was away, "
-                                                         "travelling or its hit area was off)")));
+                                (readySeen
+                                     ? std::string()
+                                     : std::string(" (the tool never became ready to take: it was away, "
+                                                   "travelling or its hit area was off)")));
                 if (flag(s, {"ad", "showing"})) {
                     waitOutAd();
                     continue;
@@ -383,7 +400,8 @@ class Autoplayer {
               << json{{"level", last.value("level", json())}, {"tool", last.value("tool", json())}}.dump();
             const fs::path pic = stuckPicture(level);
             json a = driverShot(pic);
-            m << "\n  screenshot: " << (a.value("ok", false) ? pic.string() : a.value("error", std::string("?")));
+            m << "\n  screenshot: "
+              << (a.value("ok", false) ? pic.string() : a.value("error", std::string("?")));
             r.failure = m.str();
         }
         r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -460,7 +478,8 @@ void hashNode(uint64_t& h, const SceneObject& n) {
     if (auto* s = n.getComponent<SpriteView>())
         look += std::string(s->visible() ? " v" : " h") + (s->hasSprite() ? s->spriteName() : std::string());
     if (auto* k = n.getComponent<SkeletonView>())
-        look += std::string(k->enabled() && k->visible ? " V" : " H") + (k->data() ? k->dataName() : std::string());
+        look += std::string(k->enabled() && k->visible ? " V" : " H") +
+                (k->data() ? k->dataName() : std::string());
     const Vec3 p = n.position();
     for (float c : {p.x, p.y, p.z}) {
         const long long r = std::llround(double(c) * 100.0);
@@ -533,8 +552,8 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
                     << "\n";
             } else {
                 status = 1;
-                out << level << ": NOT FINISHED after " << r.steps << " steps, " << times << "\n  " << r.failure
-                    << "\n";
+                out << level << ": NOT FINISHED after " << r.steps << " steps, " << times << "\n  "
+                    << r.failure << "\n";
             }
             out.flush();
         }

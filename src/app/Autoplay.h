@@ -16,10 +16,10 @@ namespace mk {
 class SceneObject;
 
 struct AutoplayOptions {
-    LaunchOptions launch;             // assets, data folder (must be new or empty), seed
-    std::vector<std::string> levels;  // empty: every level, in the gallery's order
-    std::string screenshots;          // a folder for one picture per finished step; empty: none
-    double stepBudgetSeconds = 120;   // game time one step may take before the level counts as stuck
+    LaunchOptions launch;            // assets, data folder (must be new or empty), seed
+    std::vector<std::string> levels; // empty: every level, in the gallery's order
+    std::string screenshots;         // a folder for one picture per finished step; empty: none
+    double stepBudgetSeconds = 120;  // game time one step may take before the level counts as stuck
 };
 
 // A hash of what can be seen: every node's name, active flag, visibility, sprite or skeleton, and
