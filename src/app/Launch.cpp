@@ -1,11 +1,13 @@
 #include "app/Launch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include <unistd.h>
 
+#include "character/CharacterScaler.h"
 #include "content/CharaterDataHolder.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/storage/Log.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Settings.h"
+#include "platform/views/SpriteView.h"
 #include "scenes/GameScenes.h"
 
 namespace fs = std::filesystem;
@@ -121,18 +124,39 @@ int runWindow(const LaunchOptions& o) {
 
 namespace {
 
-// One picture: the level's game scene a few frames in, before the tool arrives.
-bool portraitOf(Driver& driver, Engine& engine, const std::string& level, const fs::path& out,
+// One picture: the level's game scene a few frames in, without the interface and the tool. For the
+// after picture the level's saved progress is first set to "finished at its last step", so that entering
+// the level replays every step's end state through the game's own replay.
+bool portraitOf(Driver& driver, Engine& engine, const CharacterData& level, bool after, const fs::path& out,
                 std::string& error) {
+    auto& prefs = PrefStore::current();
+    if (after) {
+        const int stages = int(level.listStages.size());
+        const int steps = stages > 0 ? int(level.listStages.back().listSteps.size()) : 0;
+        prefs.setString(level.name + "Progress",
+                        std::to_string(std::max(stages, 1)) + "_" + std::to_string(std::max(steps, 1)));
+        prefs.setInt(level.name + "Done", 1);
+    } else {
+        prefs.deleteKey(level.name + "Progress");
+        prefs.deleteKey(level.name + "Done");
+    }
     nlohmann::json r = driver.handle({{"cmd", "start"}, {"scene", "MenuScene"}});
-    if (r.value("ok", false)) r = driver.handle({{"cmd", "load"}, {"scene", "GameScene"}, {"level", level}});
-    if (r.value("ok", false)) r = driver.handle({{"cmd", "frames"}, {"n", 3}});
+    if (r.value("ok", false))
+        r = driver.handle({{"cmd", "load"}, {"scene", "GameScene"}, {"level", level.name}});
+    // The after picture waits for the replay's tweens to settle.
+    if (r.value("ok", false)) r = driver.handle({{"cmd", "frames"}, {"n", after ? 120 : 3}});
     if (!r.value("ok", false)) {
         error = r.value("error", std::string("the game scene did not load"));
         return false;
     }
-    for (const char* name : {"Canvas", "Tool"})
+    // Everything but the stage: the interface canvases (the backdrop canvas stays), the tool and the
+    // step markers.
+    for (const char* name : {"Canvas", "SettingsCanvas", "ControlsCanvas", "OverlayCanvas", "EndGameCanvas",
+                             "Tool", "AimParent"})
         if (SceneObject* n = engine.find(name)) n->setActive(false);
+    // The finished level shows its stage frame; both pictures show the character alone.
+    if (auto* scaler = engine.findComponent<CharacterScaler>(); scaler && scaler->BG_render)
+        scaler->BG_render->setVisible(false);
     driver.handle({{"cmd", "frames"}, {"n", 1}});
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
@@ -146,7 +170,8 @@ bool portraitOf(Driver& driver, Engine& engine, const std::string& level, const 
 
 } // namespace
 
-int runPortrait(const LaunchOptions& o, const std::string& level, const std::string& out) {
+int runPortrait(const LaunchOptions& o, const std::string& level, const std::string& look,
+                const std::string& out) {
     // A fresh data folder and settings: saved progress would replay finished steps.
     const fs::path work = fs::temp_directory_path() / ("makeover-portrait-" + std::to_string(::getpid()));
     LaunchOptions p = o;
@@ -164,26 +189,38 @@ int runPortrait(const LaunchOptions& o, const std::string& level, const std::str
         std::cerr << "portrait: cannot read " << catalogue.string() << "\n";
         return 1;
     }
-    std::vector<std::string> levels;
+    std::vector<const CharacterData*> levels;
     for (const CharacterData& c : holder->listCharacterDatas)
-        if (level.empty() || c.name == level) levels.push_back(c.name);
+        if (level.empty() || c.name == level) levels.push_back(&c);
     if (levels.empty()) {
         std::cerr << "portrait: no level '" << level << "' in " << catalogue.string() << "\n";
         return 1;
     }
-    int status = 0;
-    for (const std::string& name : levels) {
-        fs::path file = out.empty() ? engine.resources().root() / "CharacterImages" / (name + "_Before.png")
-                        : level.empty() ? fs::path(out) / (name + "_Before.png")
-                                        : fs::path(out);
-        std::string error;
-        if (portraitOf(driver, engine, name, file, error)) {
-            std::cout << file.string() << "\n";
-        } else {
-            std::cerr << "portrait of " << name << ": " << error << "\n";
-            status = 1;
-        }
+    std::vector<std::pair<bool, const char*>> looks;
+    if (look != "after") looks.emplace_back(false, "_Before.png");
+    if (look != "before") looks.emplace_back(true, "_After.png");
+    // A named .png is one picture; anything else is a folder.
+    const bool oneFile = fs::path(out).extension() == ".png";
+    if (oneFile && (levels.size() != 1 || looks.size() != 1)) {
+        std::cerr << "portrait: --out " << out
+                  << " names one picture; give --level and --look before|after\n";
+        return 2;
     }
+    int status = 0;
+    for (const CharacterData* data : levels)
+        for (const auto& [after, suffix] : looks) {
+            fs::path file = oneFile ? fs::path(out)
+                            : out.empty()
+                                ? engine.resources().root() / "CharacterImages" / (data->name + suffix)
+                                : fs::path(out) / (data->name + suffix);
+            std::string error;
+            if (portraitOf(driver, engine, *data, after, file, error)) {
+                std::cout << file.string() << "\n";
+            } else {
+                std::cerr << "portrait of " << data->name << ": " << error << "\n";
+                status = 1;
+            }
+        }
     engine.sendApplicationQuit();
     Driver::setScreenshotter(nullptr);
     Driver::setPixelReader(nullptr);

@@ -24,9 +24,12 @@ bool prepareLaunch(const LaunchOptions& opts, Engine& engine, std::filesystem::p
 
 int runDriver(const LaunchOptions& opts, std::istream& in, std::ostream& out);
 int runWindow(const LaunchOptions& opts);
-// Renders a level's character in its starting look (the game scene on a fresh data folder, without
-// the interface and the tool) to a PNG; with an empty `level`, every level of the catalogue, each
-// to "<out folder>/<Level>_Before.png". Returns 0, or 1 when a picture could not be made.
-int runPortrait(const LaunchOptions& opts, const std::string& level, const std::string& out);
+// Renders a level's character (the game scene on a fresh data folder, without the interface and the
+// tool) to PNGs: in its starting look ("<Level>_Before.png") and with every step's end state replayed
+// ("<Level>_After.png"); `look` is "before", "after" or "both". With an empty `level`, every level of
+// the catalogue. `out` is a folder, or one .png for one level and one look. Returns 0, 1 when a picture
+// could not be made, 2 on bad options.
+int runPortrait(const LaunchOptions& opts, const std::string& level, const std::string& look,
+                const std::string& out);
 
 } // namespace mk

@@ -37,12 +37,15 @@ int main(int argc, char** argv) {
     check->add_option("expected", expected)->required();
     check->add_option("actual", actual)->required();
     auto* portrait = app.add_subcommand(
-        "portrait", "render levels' characters in their starting look (CharacterImages/<Level>_Before.png)");
+        "portrait", "render levels' characters in their starting look and with every step done "
+                    "(CharacterImages/<Level>_Before.png, <Level>_After.png)");
     addCommon(portrait);
-    std::string portraitLevel, portraitOut;
+    std::string portraitLevel, portraitOut, portraitLook = "both";
     portrait->add_option("--level", portraitLevel, "one level (default: every level of the catalogue)");
     portrait->add_option("--out", portraitOut,
-                         "the PNG (one level) or folder (default: <assets>/CharacterImages)");
+                         "a folder (default: <assets>/CharacterImages), or one .png with --level and --look");
+    portrait->add_option("--look", portraitLook, "before, after or both (default)")
+        ->check(CLI::IsMember({"before", "after", "both"}));
     std::string contentAssets = MAKEOVER_SOURCE_ASSETS;
     auto* content =
         app.add_subcommand("check-content", "check the levels and their assets; exit 1 on any fault");
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
 
-    if (*portrait) return mk::runPortrait(opts, portraitLevel, portraitOut);
+    if (*portrait) return mk::runPortrait(opts, portraitLevel, portraitLook, portraitOut);
     if (*content) return mk::runCheckContent(contentAssets, std::cout, std::cerr);
     if (*autoplay) return mk::runAutoplay(autoOpts, std::cout, std::cerr);
     if (*check) return mk::scenarioCheck(expected, actual, std::cerr);

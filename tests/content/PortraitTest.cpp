@@ -1,9 +1,11 @@
-// `makeover portrait`: a level's starting look as a picture; an unknown level is an error.
+// `makeover portrait`: a level's starting look and its finished look (every step replayed) as pictures;
+// an unknown level and a one-file --out for two pictures are errors.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -30,11 +32,30 @@ std::pair<int, int> pngSize(const fs::path& file) {
 
 } // namespace
 
-TEST(PortraitTest, RendersALevelsStartingLook) {
-    const fs::path out = fs::temp_directory_path() / ("portrait-" + std::to_string(::getpid()) + ".png");
-    ASSERT_EQ(run("--level Mermaid --size 270x480 --out '" + out.string() + "'"), 0);
+std::string bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PortraitTest, RendersALevelsStartingAndFinishedLook) {
+    const fs::path dir = fs::temp_directory_path() / ("portrait-" + std::to_string(::getpid()));
+    const std::string assets = std::string(MAKEOVER_TESTS_DIR) + "/fixtures/character";
+    ASSERT_EQ(run("--assets '" + assets + "' --level Plain --size 270x480 --out '" + dir.string() + "'"), 0);
+    const fs::path before = dir / "Plain_Before.png", after = dir / "Plain_After.png";
+    EXPECT_EQ(pngSize(before), std::make_pair(270, 480));
+    EXPECT_EQ(pngSize(after), std::make_pair(270, 480));
+    // The replayed steps change the character.
+    EXPECT_NE(bytes(before), bytes(after));
+    fs::remove_all(dir);
+}
+
+TEST(PortraitTest, OnePngNamesOnePicture) {
+    const fs::path out = fs::temp_directory_path() / ("portrait-one-" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(run("--level Mermaid --look after --size 270x480 --out '" + out.string() + "'"), 0);
     EXPECT_EQ(pngSize(out), std::make_pair(270, 480));
     fs::remove(out);
+    EXPECT_EQ(run("--level Mermaid --out '" + out.string() + "'"), 2);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(PortraitTest, AnUnknownLevelIsAnError) {
