@@ -14,6 +14,7 @@
 #include "platform/storage/Log.h"
 #include "platform/views/SkeletonView.h"
 #include "platform/views/SpriteView.h"
+#include "platform/views/UiImage.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
 #include "tools/ToolTable.h"
@@ -333,6 +334,25 @@ void syringe(ToolAction& t) {
     fadeSprite(target.get(), 0, 4.0f, whenFaded).setDelay(3.0f);
 }
 
+// The black overlay to alpha `to` over d seconds; without an overlay `done` runs at once.
+void blackTo(ToolAction& t, float to, float d, std::function<void()> done) {
+    UiImage* mask = t.blackMask.get();
+    if (!mask) {
+        if (done) done();
+        return;
+    }
+    Ref<UiImage> m(mask);
+    if (to > 0) mask->owner().setActive(true);
+    Tween::to<float>(
+        m, [m] { return m ? m->color.a : 0.0f; },
+        [m](float a) {
+            if (m) m->color.a = a;
+        },
+        to, d)
+        .setEase(Ease::Linear)
+        .onComplete(std::move(done));
+}
+
 void syringe2(ToolAction& t) {
     t.invoke("playSyringeSound", 2.5f);
     boxOn(t, false);
@@ -342,27 +362,25 @@ void syringe2(ToolAction& t) {
         if (!s) return;
         ToolAction& a = *s;
         a.stopSoundEffect();
-        // Black in, the tool home, the effect, black out: the black mask's own fade is used through
-        // fadeThroughBlack's two halves.
-        Tween::move(self(a), startPoint(a), 1.5f).onComplete([s] {
+        // Black in; the tool goes home behind it; the effect; black out.
+        blackTo(a, 1, 0.5f, [s] {
             if (!s) return;
-            s->playTool("Idle", false);
-            s->fadeThroughBlack(
-                0.5f,
-                [] {
-                    if (CharacterBodyPart* b = body()) b->Syringe2();
-                },
-                [s] {
+            Tween::move(self(*s), startPoint(*s), 1.5f).onComplete([s] {
+                if (!s) return;
+                s->playTool("Idle", false);
+                if (CharacterBodyPart* b = body()) b->Syringe2();
+                blackTo(*s, 0, 0.5f, [s] {
                     if (!s) return;
                     ToolAction& a = *s;
                     boxOn(a, true);
                     a.finishStep();
                     a.endDrag();
-                    a.removeFromTargets(a.currentTarget.get());
                     a.currentTarget.reset();
                     a.turnOnTargetMark();
                     backToRest(a);
+                    if (a.blackMask) a.blackMask->owner().setActive(false);
                 });
+            });
         });
     };
     fadeSprite(t.currentTarget.get(), 0, 2.0f, whenFaded).setDelay(3.0f);

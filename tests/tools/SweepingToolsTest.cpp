@@ -20,6 +20,7 @@
 #include "platform/views/ScratchMask.h"
 #include "platform/views/SkeletonView.h"
 #include "platform/views/SpriteView.h"
+#include "platform/views/UiImage.h"
 #include "scenes/GameScenes.h"
 #include "tools/ScratchCardScaler.h"
 #include "tools/ToolAction.h"
@@ -782,6 +783,38 @@ TEST_F(SweepingTools, TargetActionsFinishThroughDragsAndReplayTheSame) {
              EXPECT_TRUE(t.shown("CutLeft_Mark"));
          })},
         {"JossStick", "5_6", 2.2, each({"Incense"}, 0), 0, 0.5, "5_7", [](SweepingTools&) {}},
+        // Without a skeleton on the target Brooch only shakes and finishes it; it stays.
+        {"Brooch", "5_7", 2.2, each({"Bug_2"}, 0), 1, 0.5, "5_8", LOOK({ EXPECT_TRUE(t.shown("Bug_2")); })},
+        // The shot takes 3 s to start and 4 s to fade; the played step also fades in face[1], which
+        // the finished step does not show off "TheWitch".
+        {"Syringe",
+         "5_8",
+         2.2,
+         [](SweepingTools& t) {
+             t.sweep(t.at({"Shot_0"}), 1);
+             t.wait(5);
+         },
+         1,
+         1.2,
+         "5_9",
+         LOOK({ EXPECT_EQ(t.object("Shot_0"), nullptr); }),
+         {"Face/Face_1"}},
+        {"Syringe2",
+         "5_9",
+         2.2,
+         each({"Shot_1"}, 0),
+         0,
+         1.2,
+         "5_10",
+         LOOK({
+             ASSERT_TRUE(t.action().blackMask);
+             EXPECT_FALSE(t.action().blackMask->owner().activeSelf());
+         }),
+         {"Shot_1"}},
+        {"EyesDrop", "5_10", 2.2, each({"Drop_0", "Drop_1"}, 3.5), 0, 1.2, "5_11", [](SweepingTools&) {}},
+        {"HairWarmer", "5_11", 2.2, each({"Warm_0"}, 0), 0, 1.2, "5_12", [](SweepingTools&) {}},
+        {"Mask", "5_12", 2.2, each({"MaskSpot"}, 0), 0, 1.2, "5_13", [](SweepingTools&) {}},
+        {"WaterMagic", "5_13", 2.2, each({"Cup"}, 0), 0, 1.2, "5_14", [](SweepingTools&) {}},
     };
     for (const Kind& k : kinds)
         playKind(k);
