@@ -1,5 +1,6 @@
 // One engine frame with N running tweens (moves, value tweens, rotations and paths mixed), N = 100,
-// 1000, 10000. The tweens are endless so that every iteration measures the same work.
+// 1000, 10000, beside a plain loop over structs (from, to, duration, elapsed, out-quad, writing a
+// float). The tweens are endless so that every iteration measures the same work.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,6 +45,33 @@ void BM_FrameWithTweens(benchmark::State& state) {
     state.counters["tweens"] = double(mk::Tween::runningCount());
 }
 
+// Reference: a plain struct tween loop.
+void BM_PlainTweens(benchmark::State& state) {
+    struct Plain {
+        float from = 0, to = 5, duration = 2, elapsed = 0;
+        float* out;
+    };
+    const size_t n = size_t(state.range(0));
+    std::vector<float> values(n, 0.0f);
+    std::vector<Plain> tweens(n);
+    for (size_t i = 0; i < n; ++i)
+        tweens[i].out = &values[i];
+    const float dt = 1.0f / 60;
+    for (auto _ : state) {
+        for (auto& t : tweens) {
+            t.elapsed += dt;
+            if (t.elapsed >= t.duration) t.elapsed -= t.duration;
+            float u = t.elapsed / t.duration;
+            float e = 1 - (1 - u) * (1 - u);
+            *t.out = t.from + (t.to - t.from) * e;
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_PlainTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

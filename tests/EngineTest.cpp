@@ -306,3 +306,54 @@ TEST_F(EngineTest, InstantiateTemplateResolvesReferencesAndReportsBrokenFields) 
     EXPECT_NE(lines.back().text.find("TestProbe.label"), std::string::npos) << lines.back().text;
     EXPECT_EQ(engine.find("B"), nullptr);
 }
+
+TEST_F(EngineTest, ActivityFollowsTheTreeThroughReparentingAndCopies) {
+    SceneObject* hidden = engine.createObject("Hidden");
+    hidden->setActive(false);
+    SceneObject* shown = engine.createObject("Shown");
+    SceneObject* leaf = engine.createObject("Leaf", shown);
+    SceneObject* deep = engine.createObject("Deep", leaf);
+    make<Probe>(engine, deep, "d");
+    frame();
+    journal().clear();
+    leaf->setParent(hidden); // moved under an inactive parent: the whole branch stops
+    EXPECT_FALSE(deep->activeInHierarchy());
+    EXPECT_EQ(journal(), (std::vector<std::string>{"d.disable"}));
+    frame();
+    EXPECT_EQ(journal().size(), 1u); // no update while inactive
+    SceneObject* late = engine.createObject("Late", leaf);
+    EXPECT_FALSE(late->activeInHierarchy());
+    SceneObject* copy = engine.instantiate(*leaf, shown);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_TRUE(copy->child(0)->activeInHierarchy());
+    hidden->setActive(true);
+    EXPECT_TRUE(deep->activeInHierarchy());
+    EXPECT_TRUE(late->activeInHierarchy());
+    leaf->setActive(false);
+    EXPECT_FALSE(deep->activeInHierarchy());
+    hidden->setActive(false);
+    hidden->setActive(true);
+    EXPECT_FALSE(deep->activeInHierarchy()); // its own parent is still off
+}
+
+TEST_F(EngineTest, StepsWithoutOverridesAreLeftOutAndStartsWaitForActivation) {
+    struct Counter : Component {
+        int fixed = 0;
+        void fixedUpdate() override { ++fixed; }
+    };
+    SceneObject* n = engine.createObject("N");
+    auto* c = n->addComponent<Counter>(); // no update of its own
+    auto* p = make<Probe>(engine, n, "p");
+    p->setEnabled(false);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(c->fixed, 5); // 0.1 s of fixed steps
+    EXPECT_FALSE(p->started());
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "p.update"), 0);
+    p->setEnabled(true); // started on the next frame, before its first update
+    frame();
+    EXPECT_TRUE(p->started());
+    auto start = std::find(journal().begin(), journal().end(), "p.start");
+    ASSERT_NE(start, journal().end());
+    EXPECT_EQ(*(start + 1), "p.update");
+}

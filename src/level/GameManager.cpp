@@ -69,6 +69,7 @@ void GameManager::getListLevelName(const std::vector<CharacterData>& levels) {
 
 void GameManager::createSetting() {
     auto& prefs = PrefStore::current();
+    PrefStore::Batch batch(prefs); // the first launch's defaults reach the disk in one flush
     for (const char* key : kSettingKeys) {
         if (prefs.hasKey(key)) continue;
         prefs.setString(key, "true");

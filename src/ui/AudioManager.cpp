@@ -48,16 +48,22 @@ void AudioManager::update() {
 
 void AudioManager::getSetting() {
     auto& prefs = PrefStore::current();
-    if (AudioChannel* c = channel(0)) c->setVolume(prefs.getFloat("Setting_BGMusicVolume", 0));
-    if (AudioChannel* c = channel(1)) c->setVolume(prefs.getFloat("Setting_SoundEffectVolume", 0));
+    settingsRevision_ = PrefStore::revision();
+    musicOn_ = musicOn();
+    effectsOn_ = effectsOn();
+    musicVolume_ = prefs.getFloat("Setting_BGMusicVolume", 0);
+    effectsVolume_ = prefs.getFloat("Setting_SoundEffectVolume", 0);
+    if (AudioChannel* c = channel(0)) c->setVolume(musicVolume_);
+    if (AudioChannel* c = channel(1)) c->setVolume(effectsVolume_);
 }
 
 void AudioManager::checkSetting() {
     if (!GameManager::instance) return;
-    // Volumes follow the store too, so a change made anywhere is heard on the next frame.
-    getSetting();
+    // The switches and volumes are read again only when a preference changed (anywhere), so a
+    // change is heard on the next frame without reading the store every frame.
+    if (settingsRevision_ != PrefStore::revision()) getSetting();
     if (AudioChannel* music = channel(0)) {
-        if (musicOn()) {
+        if (musicOn_) {
             music->setMute(false);
             if (!music->isPlaying()) music->play();
         } else {
@@ -66,7 +72,7 @@ void AudioManager::checkSetting() {
         }
     }
     if (AudioChannel* fx = channel(1)) {
-        if (effectsOn()) {
+        if (effectsOn_) {
             fx->setMute(false);
         } else {
             fx->setMute(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound player: a music channel (0) and a sound-effect channel (1) kept in line with the
-// player's settings every frame, the menu music in the menu scene, a level's music in the game scene,
-// and the play calls of tools and effects. Persistent across scene changes.
+// player's settings (read again whenever a preference changes), the menu music in the menu scene, a level's
+// music in the game scene, and the play calls of tools and effects. Persistent across scene changes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class AudioManager : public Component {
 
     static bool musicOn();
     static bool effectsOn();
+
+  private:
+    // The settings as last read (getSetting), and the store revision they were read at.
+    uint64_t settingsRevision_ = 0;
+    bool musicOn_ = false, effectsOn_ = false;
+    float musicVolume_ = 0, effectsVolume_ = 0;
 };
 
 } // namespace mk

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using mk::PrefStore;
 using mk::PrefType;
@@ -165,4 +168,59 @@ TEST_F(PrefStoreFile, CurrentFallsBackToMemoryAndCanBeReplaced) {
     EXPECT_FALSE(PrefStore::current().hasKey("x"));
     EXPECT_EQ(PrefStore::current().path(), file);
     PrefStore::setCurrent(nullptr);
+}
+
+TEST_F(PrefStoreFile, ValuesWrittenByAProcessThatDiesAreReadByTheNext) {
+    {
+        PrefStore seed(file); // creates the file; the child then finds a store to read into memory
+        seed.setString("LastLevelName", "Before");
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PrefStore s(file);
+        bool ok = s.getString("LastLevelName") == "Before" && s.setString("LastLevelName", "Mummy") &&
+                  s.setInt("MummyDone", 1);
+        {
+            PrefStore::Batch batch(s);
+            ok = ok && s.setFloat("Setting_BGMusicVolume", 0.5f) && s.setString("Setting_BGMusic", "false");
+            ok = ok && s.getString("Setting_BGMusic") == "false"; // seen at once inside the batch
+        }
+        std::_Exit(ok ? 0 : 1); // no destructor, no checkpoint: as if the process were killed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PrefStore next(file);
+    EXPECT_EQ(next.getString("LastLevelName"), "Mummy");
+    EXPECT_EQ(next.getInt("MummyDone"), 1);
+    EXPECT_EQ(next.getFloat("Setting_BGMusicVolume"), 0.5f);
+    EXPECT_EQ(next.getString("Setting_BGMusic"), "false");
+    EXPECT_EQ(next.keys(), (std::vector<std::string>{"LastLevelName", "MummyDone", "Setting_BGMusic",
+                                                     "Setting_BGMusicVolume"}));
+}
+
+TEST_F(PrefStoreFile, BatchReachesTheDiskWhenItEndsAndChangesMoveTheRevision) {
+    PrefStore s(file);
+    uint64_t before = PrefStore::revision();
+    {
+        PrefStore::Batch outer(s);
+        s.setInt("a", 1);
+        {
+            PrefStore::Batch inner(s);
+            s.setInt("b", 2);
+        }
+        EXPECT_EQ(s.getInt("b"), 2);
+        PrefStore other(file);
+        EXPECT_FALSE(other.hasKey("a")); // not committed before the outermost batch ends
+        EXPECT_FALSE(other.hasKey("b"));
+    }
+    EXPECT_GT(PrefStore::revision(), before);
+    PrefStore after(file);
+    EXPECT_EQ(after.getInt("a"), 1);
+    EXPECT_EQ(after.getInt("b"), 2);
+    EXPECT_TRUE(s.deleteKey("a"));
+    EXPECT_FALSE(s.hasKey("a"));
+    EXPECT_FALSE(PrefStore(file).hasKey("a"));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
 #include "platform/storage/Log.h"
 #include "platform/views/SkeletonView.h"
 
@@ -194,4 +197,28 @@ TEST(SkeletonData, BrokenFileIsAClearErrorAndTheViewKeepsItsData) {
     auto* sk = engine.createObject("S")->addComponent<SkeletonView>();
     EXPECT_FALSE(sk->setSkeletonData("Skeletons/Broken"));
     EXPECT_EQ(sk->data(), nullptr);
+}
+
+TEST_F(SkeletonViewTest, TweensThenSkeletonsThenLateHooksWhoeverCameFirst) {
+    // The skeleton (enabled in SetUp) and a late hook exist before the first tween of this engine.
+    std::vector<std::string> order;
+    auto note = [&](const char* what) { order.push_back(what + std::to_string(engine.time().frameCount)); };
+    Connection late = engine.addHook(Phase::Late, [&] { note("late"); });
+    float v = 0;
+    Tween::to<float>(
+        sk->node(), [&] { return v; },
+        [&](float x) {
+            v = x;
+            note("tween");
+        },
+        1.0f, 0.5f)
+        .setLoops(-1);
+    sk->setAnimation(0, "Touch", false)->onComplete = [&](TrackEntry&) { note("skeleton"); };
+    run(0.5);
+    auto it = std::find_if(order.begin(), order.end(), [](auto& s) { return s.rfind("skeleton", 0) == 0; });
+    ASSERT_NE(it, order.end());
+    ASSERT_TRUE(it != order.begin() && it + 1 != order.end());
+    const std::string frame = it->substr(8);
+    EXPECT_EQ(*(it - 1), "tween" + frame);
+    EXPECT_EQ(*(it + 1), "late" + frame);
 }

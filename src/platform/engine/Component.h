@@ -3,7 +3,9 @@
 //   awake      creation step: inside instantiate (or when the object first becomes active);
 //   onEnable   after awake, and whenever the component becomes active and enabled again;
 //   start      before the component's first update, never inside instantiate, in execution order;
-//   fixedUpdate, update   every fixed step / frame while active and enabled;
+//   fixedUpdate, update   every fixed step / frame while active and enabled (the empty base versions
+//              mark the component, so that the engine stops calling a step it does not override:
+//              an override must not call them);
 //   onDisable, onDestroy  when it stops being active and enabled / when its destruction takes effect.
 // A throw from any of these ends that call only; the engine logs it and goes on.
 #include <memory>
@@ -38,8 +40,8 @@ class Component : public Object {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    virtual void update() { noUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -86,6 +88,8 @@ class Component : public Object {
     bool started_ = false;
     bool destroyPending_ = false;
     bool enabledCalled_ = false; // onEnable delivered and not yet matched by onDisable
+    bool noUpdate_ = false;      // update() is the base one
+    bool noFixedUpdate_ = false;
 };
 
 } // namespace mk

@@ -5,10 +5,11 @@
 // The default ease of every tween is OutQuad (kDefaultEase): a tween that names no ease decelerates
 // like 1 - (1 - t)^2. Code that needs constant speed asks for Ease::Linear.
 #include <array>
+#include <cstdint>
 
 namespace mk {
 
-enum class Ease {
+enum class Ease : uint8_t {
     Linear,
     InSine,
     OutSine,

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneDocument.h"
+#include "platform/engine/TweenManager.h"
 #include "platform/storage/Log.h"
 
 namespace mk {
@@ -21,6 +22,7 @@ Engine::Engine() {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     g_current = this;
+    tweens_ = std::make_unique<TweenManager>(*this);
 }
 
 Engine::~Engine() {
@@ -32,6 +34,7 @@ Engine::~Engine() {
     routines_.clear();
     sceneRoots_.clear();
     persistentRoots_.clear();
+    tweens_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -101,6 +104,7 @@ SceneObject* Engine::createObject(const std::string& name, SceneObject* parent) 
     SceneObject* raw = n.get();
     if (parent) {
         n->parent_ = parent;
+        n->refreshActive();
         parent->children_.push_back(std::move(n));
     } else {
         addRoot(std::move(n));
@@ -123,6 +127,7 @@ void Engine::awakeOne(Component* c) {
     if (c->awoken_ || !c->node_ || !c->node_->activeInHierarchy()) return;
     c->awoken_ = true;
     Ref<Component> ref(c);
+    pendingStart_.push_back(ref);
     step(c, "awake", [&] { c->awake(); });
     if (!ref) return;
     if (c->isActiveAndEnabled() && !c->enabledCalled_) {
@@ -241,6 +246,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
         SceneObject* n = createObject(src.name_, into);
         map[const_cast<SceneObject*>(&src)] = n;
         n->activeSelf_ = src.activeSelf_;
+        n->refreshActive();
         n->tag_ = src.tag_;
         n->localPosition_ = src.localPosition_;
         n->localRotation_ = src.localRotation_;
@@ -506,7 +512,9 @@ void Engine::runHooks(Phase phase) {
 }
 
 const std::vector<Component*>& Engine::orderedComponents() {
-    if (orderDirty_) {
+    // Never rebuilt while a phase walks the lists: components added meanwhile have not started, so
+    // they are not due before the next phase anyway.
+    if (orderDirty_ && walking_ == 0) {
         std::vector<Ref<Component>> live;
         live.reserve(components_.size());
         for (auto& r : components_)
@@ -519,6 +527,12 @@ const std::vector<Component*>& Engine::orderedComponents() {
             int oa = a->type_ ? a->type_->order : 0, ob = b->type_ ? b->type_->order : 0;
             return oa < ob;
         });
+        updaters_.clear();
+        fixedUpdaters_.clear();
+        for (Component* c : ordered_) {
+            if (!c->noUpdate_) updaters_.push_back(c);
+            if (!c->noFixedUpdate_) fixedUpdaters_.push_back(c);
+        }
         orderDirty_ = false;
     }
     return ordered_;
@@ -533,13 +547,21 @@ bool pendingInTree(const SceneObject* n) {
 } // namespace
 
 void Engine::runStarts() {
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        // Components wait here from their creation step until they start (or die).
         std::vector<Ref<Component>> due;
-        for (Component* c : std::vector<Component*>(orderedComponents()))
-            if (c->awoken_ && !c->started_ && !c->destroyPending_ && c->isActiveAndEnabled() &&
-                !pendingInTree(c->node_))
-                due.push_back(Ref<Component>(c));
+        std::erase_if(pendingStart_, [&](const Ref<Component>& r) {
+            Component* c = r.get();
+            if (!c || c->started_) return true;
+            if (!c->destroyPending_ && c->isActiveAndEnabled() && !pendingInTree(c->node_)) due.push_back(r);
+            return false;
+        });
         if (due.empty()) return;
+        std::stable_sort(due.begin(), due.end(), [](const Ref<Component>& ra, const Ref<Component>& rb) {
+            Component *a = ra.get(), *b = rb.get();
+            int oa = a->type_ ? a->type_->order : 0, ob = b->type_ ? b->type_->order : 0;
+            return oa != ob ? oa < ob : a->seq_ < b->seq_;
+        });
         for (auto& r : due) {
             Component* c = r.get();
             if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled() ||
@@ -561,10 +583,17 @@ void Engine::runFixed() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        for (Component* c : std::vector<Component*>(orderedComponents())) {
-            if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        orderedComponents();
+        ++walking_;
+        bool dropped = false;
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (!c->started_ || !c->enabled_ || !c->node_ || !c->node_->activeInHierarchy_) continue;
             step(c, "fixedUpdate", [&] { c->fixedUpdate(); });
+            dropped |= c->noFixedUpdate_;
         }
+        --walking_;
+        if (dropped) orderDirty_ = true; // components without a fixed step leave the list
         time_.inFixedStep = false;
     }
     if (steps == kMaxFixedSteps) fixedAccumulator_ = 0;
@@ -572,10 +601,17 @@ void Engine::runFixed() {
 }
 
 void Engine::runUpdates() {
-    for (Component* c : std::vector<Component*>(orderedComponents())) {
-        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    orderedComponents();
+    ++walking_;
+    bool dropped = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c->started_ || !c->enabled_ || !c->node_ || !c->node_->activeInHierarchy_) continue;
         step(c, "update", [&] { c->update(); });
+        dropped |= c->noUpdate_;
     }
+    --walking_;
+    if (dropped) orderDirty_ = true; // components without an update leave the list
 }
 
 void Engine::invoke(Component* c, const std::string& name, float delay, float repeat) {
@@ -737,6 +773,8 @@ void Engine::frame(double unscaledDelta) {
     runUpdates();
     runInvokes();
     runRoutines();
+    tweens().update();
+    runHooks(Phase::Animations);
     runHooks(Phase::Late);
     runHooks(Phase::Render);
     endOfFrame();

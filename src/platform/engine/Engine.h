@@ -10,7 +10,8 @@
 //   4. pointer events queued since the last frame;
 //   5. updates, in execution order;
 //   6. delayed calls and routines;
-//   7. late hooks: tweens and skeleton animations (their callbacks);
+//   7. tweens (their callbacks), then skeleton animations (Phase::Animations hooks), then the
+//      other late hooks — always in this order, whoever was created first;
 //   8. render hooks;
 //   9. end of frame: destroys take effect, subtrees with them.
 // A scene load requested during a frame takes effect at the start of the next one.
@@ -49,7 +50,7 @@ struct Time {
     bool inFixedStep = false;
 };
 
-enum class Phase { BeforeUpdate, Late, Render };
+enum class Phase { BeforeUpdate, Animations, Late, Render };
 
 // Where real time comes from: the steady clock in a window, the simulated clock in the driver.
 struct Clock {
@@ -57,6 +58,8 @@ struct Clock {
     virtual double realtime() = 0;     // seconds since start
     virtual int64_t wallClockMs() = 0; // UTC Unix milliseconds
 };
+
+class TweenManager;
 
 class Engine {
   public:
@@ -74,6 +77,7 @@ class Engine {
     Random& random() { return random_; }
     ResourceStore& resources() { return resources_; }
     PointerInput& pointer() { return pointer_; }
+    TweenManager& tweens() { return *tweens_; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void setScreenSize(int w, int h);
@@ -215,11 +219,15 @@ class Engine {
     std::string sceneLoadError_;
     std::map<std::string, std::function<void(Engine&)>> sceneBuilders_;
 
-    int building_ = 0;                       // >0 while a document or copy is being built
-    std::vector<Component*> buildCreated_;   // components created by that build
-    std::vector<Ref<Component>> components_; // creation order
-    std::vector<Component*> ordered_;
+    int building_ = 0;                         // >0 while a document or copy is being built
+    std::vector<Component*> buildCreated_;     // components created by that build
+    std::vector<Ref<Component>> components_;   // creation order
+    std::vector<Component*> ordered_;          // execution order, then creation order
+    std::vector<Component*> updaters_;         // ordered_ less those whose update is the empty base one
+    std::vector<Component*> fixedUpdaters_;    // likewise for fixedUpdate
+    std::vector<Ref<Component>> pendingStart_; // awoken, not yet started
     bool orderDirty_ = true;
+    int walking_ = 0; // >0 while a phase walks the lists above (they are not rebuilt meanwhile)
     uint64_t nextSeq_ = 1;
 
     std::vector<Ref<SceneObject>> pendingDestroy_;
@@ -227,9 +235,11 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    Signal<> hooks_[3]{Signal<>("frame hook"), Signal<>("frame hook"), Signal<>("frame hook")};
+    Signal<> hooks_[4]{Signal<>("frame hook"), Signal<>("frame hook"), Signal<>("frame hook"),
+                       Signal<>("frame hook")}; // by Phase
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::unique_ptr<TweenManager> tweens_;
 };
 
 template <class T> T* Engine::findComponent() const {

@@ -13,8 +13,8 @@ Vec3 Quat::rotate(Vec3 v) const {
     return u * (2.0f * dot(u, v)) + v * (s * s - dot(u, u)) + cross(u, v) * (2.0f * s);
 }
 
-Quat Quat::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
+Quat Quat::normalizedSlow(float n2) const {
+    float n = std::sqrt(n2);
     if (n <= 0) return {};
     return {x / n, y / n, z / n, w / n};
 }
@@ -25,9 +25,24 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
     return Quat{axis.x * s, axis.y * s, axis.z * s, std::cos(half)}.normalized();
 }
 
-Quat Quat::euler(Vec3 d) {
-    // Applied z, then x, then y: q = qy * qx * qz.
-    return (axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z)).normalized();
+Quat Quat::eulerXyz(Vec3 d) {
+    // Applied z, then x, then y: q = qy * qx * qz, multiplied out (each factor is a unit quaternion).
+    auto half = [](float deg, float& s, float& c) {
+        if (deg == 0) {
+            s = 0;
+            c = 1;
+            return;
+        }
+        float h = deg * kDeg2Rad * 0.5f;
+        s = std::sin(h);
+        c = std::cos(h);
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(d.x, sx, cx);
+    half(d.y, sy, cy);
+    half(d.z, sz, cz);
+    const float X = cy * sx, Y = sy * cx, Z = -sy * sx, W = cy * cx; // qy * qx
+    return {X * cz + Y * sz, Y * cz - X * sz, W * sz + Z * cz, W * cz - Z * sz};
 }
 
 namespace {

@@ -68,10 +68,22 @@ struct Quat {
     }
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    // Unit length; a quaternion already unit to float precision comes back as it is.
+    Quat normalized() const {
+        float n2 = x * x + y * y + z * z + w * w;
+        if (n2 > 1 - 4e-7f && n2 < 1 + 4e-7f) return *this;
+        return normalizedSlow(n2);
+    }
+    Quat normalizedSlow(float n2) const;
     static Quat axisAngle(Vec3 axis, float degrees);
-    // Euler degrees, rotation z, then x, then y.
-    static Quat euler(Vec3 degrees);
+    // Euler degrees, rotation z, then x, then y. Inline for the common turn about z alone.
+    static Quat euler(Vec3 degrees) {
+        if (degrees.x != 0 || degrees.y != 0) return eulerXyz(degrees);
+        if (degrees.z == 0) return {};
+        float h = degrees.z * (kDeg2Rad * 0.5f);
+        return {0, 0, std::sin(h), std::cos(h)};
+    }
+    static Quat eulerXyz(Vec3 degrees);
     // Euler degrees in [0, 360), the inverse of euler().
     Vec3 toEuler() const;
     static Quat slerp(Quat a, Quat b, float t);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mk {
 
@@ -23,10 +24,34 @@ class Object {
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return generation_; }
 
-    static Object* lookup(uint32_t slot, uint32_t generation);
+    static Object* lookup(uint32_t slot, uint32_t generation) {
+        const auto& t = table();
+        if (slot == 0 || slot >= t.slots.size()) return nullptr;
+        const Slot& s = t.slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
+    // True while the object that had (slot, generation) lives; cheap enough for inner loops.
+    static bool alive(uint32_t slot, uint32_t generation) {
+        const auto& t = table();
+        return slot != 0 && slot < t.slots.size() && t.slots[slot].generation == generation;
+    }
     static size_t liveCount();
 
   private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    struct Table {
+        std::vector<Slot> slots{Slot{}}; // slot 0 is never used
+        std::vector<uint32_t> free;
+        size_t live = 0;
+    };
+    static Table& table() {
+        static Table t;
+        return t;
+    }
+
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

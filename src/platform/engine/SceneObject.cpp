@@ -24,16 +24,19 @@ std::string SceneObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* n = this; n; n = n->parent_)
-        if (!n->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return; // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (auto& c : children_)
+        c->refreshActive();
 }
 
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    refreshActive();
     if (auto* e = Engine::currentOrNull()) e->activationChanged(this, was);
 }
 
@@ -123,13 +126,12 @@ Mat4 SceneObject::worldMatrix() const {
     return m;
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
+Vec3 SceneObject::parentPosition() const {
     return parentFrame().transformPoint(localPosition_);
 }
 
-void SceneObject::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parentFrame().inverse().transformPoint(world) : world;
+void SceneObject::setPositionUnderParent(Vec3 world) {
+    localPosition_ = parentFrame().inverse().transformPoint(world);
 }
 
 Quat SceneObject::rotation() const {
@@ -205,6 +207,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     } else {
         e.sceneRoots_.push_back(std::move(self));
     }
+    refreshActive();
     if (keepWorldPosition) {
         setPosition(wp);
         setRotation(wr);

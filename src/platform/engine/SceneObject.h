@@ -31,7 +31,7 @@ class SceneObject : public Object {
 
     // Activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; } // kept up to date by the tree
     void setActive(bool on);
     bool isDestroyPending() const { return destroyPending_; }
     bool isPersistent() const;
@@ -67,8 +67,13 @@ class SceneObject : public Object {
 
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
     Mat4 worldMatrix() const;
-    Vec3 position() const;
-    void setPosition(Vec3 world);
+    Vec3 position() const { return parent_ ? parentPosition() : localPosition_; }
+    void setPosition(Vec3 world) {
+        if (parent_)
+            setPositionUnderParent(world);
+        else
+            localPosition_ = world;
+    }
     Quat rotation() const;
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
@@ -122,18 +127,24 @@ class SceneObject : public Object {
     friend class Engine;
     friend class Component;
     void attachComponent(Component* c);
+    // Recomputes the cached activity of this node and its subtree from the parent's.
+    void refreshActive();
+    Vec3 parentPosition() const;
+    void setPositionUnderParent(Vec3 world);
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    std::string name_;
-    std::string tag_;
+    // What every frame reads first (activity, transform), together at the front.
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
     Mat4 placedMatrix() const; // local matrix moved by the anchor offset
     Mat4 parentFrame() const;  // the frame the local position lives in (parent's world + anchor offset)
 

@@ -16,56 +16,6 @@ using tween_detail::ValueDriver;
 
 namespace {
 
-class RotateDriver : public Driver {
-  public:
-    RotateDriver(SceneObject* n, bool local, RotateMode mode, Vec3 euler, std::optional<Quat> quat, bool by)
-        : n_(n), local_(local), mode_(mode), euler_(euler), quat_(quat), by_(by) {}
-
-    void begin(State& s) override {
-        Quat cur = local_ ? n_->localRotation() : n_->rotation();
-        bool relative = by_ || s.relative;
-        eulerMode_ = mode_ == RotateMode::Beyond360 || relative;
-        if (eulerMode_) {
-            e0_ = cur.toEuler();
-            e1_ = relative ? e0_ + euler_ : euler_;
-            return;
-        }
-        q0_ = cur;
-        q1_ = quat_ ? quat_->normalized() : Quat::euler(euler_);
-        Quat d = (q1_ * q0_.inverse()).normalized();
-        if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
-        float sinHalf = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        angle_ = 2 * std::atan2(sinHalf, d.w) * kRad2Deg;
-        axis_ = sinHalf > 1e-7f ? Vec3{d.x, d.y, d.z} / sinHalf : Vec3{0, 0, 1};
-    }
-
-    void apply(State&, float e) override {
-        Quat q;
-        if (eulerMode_)
-            q = Quat::euler(Vec3::lerp(e0_, e1_, e));
-        else if (e == 1.0f)
-            q = q1_;
-        else
-            q = Quat::axisAngle(axis_, angle_ * e) * q0_;
-        if (local_)
-            n_->setLocalRotation(q);
-        else
-            n_->setRotation(q);
-    }
-
-  private:
-    SceneObject* n_;
-    bool local_;
-    RotateMode mode_;
-    Vec3 euler_;
-    std::optional<Quat> quat_;
-    bool by_;
-    bool eulerMode_ = false;
-    Vec3 e0_, e1_, axis_;
-    Quat q0_, q1_;
-    float angle_ = 0;
-};
-
 class PathDriver : public Driver {
   public:
     PathDriver(SceneObject* n, std::vector<Vec3> points, PathType type, bool local)
@@ -176,42 +126,46 @@ class CallDriver : public Driver {
     void apply(State&, float) override {}
 };
 
-template <class T>
-Tween valueOf(SceneObject* n, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    return Tween::make(std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end), Ref<Object>(n),
-                       duration);
+// A built-in tween of a scene object; t becomes its handle.
+State& builtIn(Tween& t, SceneObject* n, tween_detail::Kind kind, Vec3 end, float duration) {
+    State& s = TweenManager::current().add(t, Ref<Object>(n), duration);
+    s.kind = kind;
+    s.node = n;
+    s.end = end;
+    return s;
 }
 
 } // namespace
 
 // ---- the handle ----
 
-std::shared_ptr<State> Tween::live() const {
-    auto s = state_.lock();
-    return s && !s->done ? s : nullptr;
+State* Tween::live() const {
+    if (manager_ == 0) return nullptr;
+    TweenManager* m = TweenManager::byId(manager_);
+    return m ? m->live(slot_, gen_) : nullptr;
 }
 
 bool Tween::isRunning() const {
-    auto s = live();
+    State* s = live();
     return s && s->targetAlive();
 }
 
 void Tween::kill(bool complete) {
-    if (auto s = live()) TweenManager::kill(*s, complete);
+    if (State* s = live()) TweenManager::byId(manager_)->kill(*s, complete);
 }
 
 Tween& Tween::setDelay(float seconds) {
-    if (auto s = live(); s && !s->started) s->delay = std::max(0.0f, seconds);
+    if (State* s = live(); s && !s->started) s->delay = std::max(0.0f, seconds);
     return *this;
 }
 
 Tween& Tween::setEase(Ease ease) {
-    if (auto s = live()) s->ease = ease;
+    if (State* s = live()) s->ease = ease;
     return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
-    if (auto s = live()) {
+    if (State* s = live()) {
         s->loops = count < 0 ? -1 : std::max(1, count);
         s->loopType = type;
     }
@@ -219,127 +173,139 @@ Tween& Tween::setLoops(int count, LoopType type) {
 }
 
 Tween& Tween::setUnscaled(bool unscaled) {
-    if (auto s = live()) s->unscaled = unscaled;
+    if (State* s = live()) s->unscaled = unscaled;
     return *this;
 }
 
 Tween& Tween::setRelative(bool relative) {
-    if (auto s = live(); s && !s->started) s->relative = relative;
+    if (State* s = live(); s && !s->started) s->relative = relative;
     return *this;
 }
 
+namespace {
+tween_detail::Callbacks& callbacksOf(State& s) {
+    if (!s.callbacks) s.callbacks = std::make_unique<tween_detail::Callbacks>();
+    return *s.callbacks;
+}
+} // namespace
+
 Tween& Tween::onStart(std::function<void()> fn) {
-    if (auto s = live()) s->onStart = std::move(fn);
+    if (State* s = live()) callbacksOf(*s).onStart = std::move(fn);
     return *this;
 }
 
 Tween& Tween::onComplete(std::function<void()> fn) {
-    if (auto s = live()) s->onComplete = std::move(fn);
+    if (State* s = live()) callbacksOf(*s).onComplete = std::move(fn);
     return *this;
 }
 
 Tween& Tween::onWaypoint(std::function<void(int)> fn) {
-    if (auto s = live()) s->onWaypoint = std::move(fn);
+    if (State* s = live()) callbacksOf(*s).onWaypoint = std::move(fn);
     return *this;
 }
 
 Tween& Tween::link(Ref<Object> owner) {
-    if (auto s = live()) {
-        s->linked = owner;
+    if (State* s = live()) {
         s->hasLink = true; // a none owner ends the tween at its next update
+        Object* o = owner.get();
+        s->linkSlot = o ? o->slot() : 0;
+        s->linkGen = o ? o->generation() : 0;
     }
     return *this;
 }
 
 float Tween::duration() const {
-    auto s = live();
+    State* s = live();
     return s ? s->duration : 0;
 }
 
 Tween Tween::make(std::unique_ptr<Driver> driver, Ref<Object> target, float duration) {
-    return Tween(TweenManager::current().add(std::move(driver), target, duration));
+    Tween t;
+    State& s = TweenManager::current().add(t, target, duration);
+    s.kind = tween_detail::Kind::Driven;
+    s.driver = std::move(driver);
+    return t;
 }
 
 // ---- transform tweens ----
 
+using tween_detail::Kind;
+
 Tween Tween::move(Ref<SceneObject> target, Vec3 to, float duration) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return valueOf<Vec3>(
-        n, [n] { return n->position(); }, [n](Vec3 p) { n->setPosition(p); }, to, duration);
+    Tween t;
+    if (SceneObject* n = target.get()) builtIn(t, n, Kind::Position, to, duration);
+    return t;
 }
 
 Tween Tween::moveLocal(Ref<SceneObject> target, Vec3 to, float duration) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return valueOf<Vec3>(
-        n, [n] { return n->localPosition(); }, [n](Vec3 p) { n->setLocalPosition(p); }, to, duration);
+    Tween t;
+    if (SceneObject* n = target.get()) builtIn(t, n, Kind::LocalPosition, to, duration);
+    return t;
 }
 
 namespace {
-template <bool Local> Tween moveAxis(Ref<SceneObject> target, int axis, float to, float duration) {
+Tween moveAxis(Ref<SceneObject> target, bool local, int axis, float to, float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    auto get = [n, axis] {
-        Vec3 p = Local ? n->localPosition() : n->position();
-        return axis == 0 ? p.x : p.y;
-    };
-    auto set = [n, axis](float v) {
-        Vec3 p = Local ? n->localPosition() : n->position();
-        (axis == 0 ? p.x : p.y) = v;
-        if (Local)
-            n->setLocalPosition(p);
-        else
-            n->setPosition(p);
-    };
-    return valueOf<float>(n, get, set, to, duration);
+    Tween t;
+    State& s = builtIn(t, n, Kind::Axis, {to, 0, 0}, duration);
+    s.local = local;
+    s.axis = uint8_t(axis);
+    return t;
 }
 } // namespace
 
 Tween Tween::moveX(Ref<SceneObject> t, float x, float d) {
-    return moveAxis<false>(t, 0, x, d);
+    return moveAxis(t, false, 0, x, d);
 }
 Tween Tween::moveY(Ref<SceneObject> t, float y, float d) {
-    return moveAxis<false>(t, 1, y, d);
+    return moveAxis(t, false, 1, y, d);
 }
 Tween Tween::moveLocalX(Ref<SceneObject> t, float x, float d) {
-    return moveAxis<true>(t, 0, x, d);
+    return moveAxis(t, true, 0, x, d);
 }
 Tween Tween::moveLocalY(Ref<SceneObject> t, float y, float d) {
-    return moveAxis<true>(t, 1, y, d);
+    return moveAxis(t, true, 1, y, d);
 }
 
-Tween Tween::rotate(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode) {
+namespace {
+Tween rotation(Ref<SceneObject> target, bool local, RotateMode mode, Vec3 euler, const Quat* quat, bool by,
+               float duration) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, false, mode, euler, std::nullopt, false), target, duration);
+    Tween t;
+    State& s = builtIn(t, n, Kind::Rotate, euler, duration);
+    s.local = local;
+    s.rotateMode = mode;
+    s.rotateBy = by;
+    if (quat) {
+        s.hasQuat = true;
+        s.q1 = *quat;
+    }
+    return t;
+}
+} // namespace
+
+Tween Tween::rotate(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode) {
+    return rotation(target, false, mode, euler, nullptr, false, duration);
 }
 
 Tween Tween::rotate(Ref<SceneObject> target, Quat to, float duration) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, false, RotateMode::Fast, Vec3{}, to, false), target,
-                duration);
+    return rotation(target, false, RotateMode::Fast, Vec3{}, &to, false, duration);
 }
 
 Tween Tween::rotateLocal(Ref<SceneObject> target, Vec3 euler, float duration, RotateMode mode) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, true, mode, euler, std::nullopt, false), target, duration);
+    return rotation(target, true, mode, euler, nullptr, false, duration);
 }
 
 Tween Tween::rotateBy(Ref<SceneObject> target, Vec3 by, float duration, bool local) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return make(std::make_unique<RotateDriver>(n, local, RotateMode::Beyond360, by, std::nullopt, true),
-                target, duration);
+    return rotation(target, local, RotateMode::Beyond360, by, nullptr, true, duration);
 }
 
 Tween Tween::scale(Ref<SceneObject> target, Vec3 to, float duration) {
-    SceneObject* n = target.get();
-    if (!n) return {};
-    return valueOf<Vec3>(
-        n, [n] { return n->localScale(); }, [n](Vec3 s) { n->setLocalScale(s); }, to, duration);
+    Tween t;
+    if (SceneObject* n = target.get()) builtIn(t, n, Kind::Scale, to, duration);
+    return t;
 }
 
 Tween Tween::scale(Ref<SceneObject> target, float to, float duration) {

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens: values changed over time by the engine's tween phase (Phase::Late, after updates, delayed
+// Tweens: values changed over time by the engine's tween phase (after updates, delayed
 // calls and routines). A `Tween` is a handle; it stays safe to use after its tween has ended (then
 // kill/complete do nothing and isRunning is false).
 //
@@ -30,6 +30,7 @@
 // points[0..n-1] (path points 1..n). The waypoint callback gets the index k of each path point
 // reached, once per pass, in order: 0 when the move starts, k when points[k-1] is reached, n at the
 // end. (Backward yoyo passes report the points again in decreasing order.)
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -45,8 +46,8 @@ namespace mk {
 
 class SceneObject;
 
-enum class LoopType { Restart, Yoyo };
-enum class RotateMode { Fast, Beyond360 };
+enum class LoopType : uint8_t { Restart, Yoyo };
+enum class RotateMode : uint8_t { Fast, Beyond360 };
 
 namespace tween_detail {
 struct State;
@@ -190,9 +191,11 @@ class Tween {
     static Tween make(std::unique_ptr<tween_detail::Driver> driver, Ref<Object> target, float duration);
 
   private:
-    explicit Tween(std::weak_ptr<tween_detail::State> s) : state_(std::move(s)) {}
-    std::shared_ptr<tween_detail::State> live() const;
-    std::weak_ptr<tween_detail::State> state_;
+    friend class TweenManager;
+    Tween(uint32_t manager, uint32_t slot, uint32_t generation)
+        : manager_(manager), slot_(slot), gen_(generation) {}
+    tween_detail::State* live() const;
+    uint32_t manager_ = 0, slot_ = 0, gen_ = 0;
 };
 
 } // namespace mk

@@ -180,8 +180,50 @@ void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, f
         v[i].color = c;
         v[i].tex_coord = {us[i], vs[i]};
     }
+    if (copyAxisAligned(tex, v, s0, t0, s1, t1, c)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+}
+
+// A quad whose corners stay on the pixel axes (no turn) is a plain, possibly mirrored, copy of the
+// texture's rectangle: the renderer's blitter does it much faster than a triangle pair. A tint or
+// fade is the texture's colour and alpha modulation for that one copy.
+bool SdlRenderer::copyAxisAligned(SDL_Texture* tex, const SDL_Vertex* v, float s0, float t0, float s1,
+                                  float t1, SDL_Color c) {
+    constexpr float eps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) < eps; };
+    // Corners: 0 (lo.x, hi.y), 1 (hi.x, hi.y), 2 (hi.x, lo.y), 3 (lo.x, lo.y).
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+        !same(v[0].position.x, v[3].position.x) || !same(v[1].position.x, v[2].position.x))
+        return false;
+    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    if (dst.w < eps || dst.h < eps) return true;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    SDL_Rect src{int(std::lround(s0 * float(tw))), int(std::lround((1 - t1) * float(th))), 0, 0};
+    src.w = int(std::lround(s1 * float(tw))) - src.x;
+    src.h = int(std::lround((1 - t0) * float(th))) - src.y;
+    if (src.w <= 0 || src.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
+    if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+    }
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    if (tinted) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    return true;
 }
 
 void SdlRenderer::sliced(SDL_Texture* tex, const Sprite& sprite, Vec2 lo, Vec2 hi, const Mat4& m,

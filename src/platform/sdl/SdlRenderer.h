@@ -71,6 +71,8 @@ class SdlRenderer {
     void readLayer(const SDL_Rect& r);
     void drawCanvas(const CanvasGroup& group);
     void drawScratch(ScratchMask& scratch, const ScreenMap& map);
+    bool copyAxisAligned(SDL_Texture* tex, const SDL_Vertex* v, float s0, float t0, float s1, float t1,
+                         SDL_Color c);
     void quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1, const Mat4& m,
               const ScreenMap& map, Color color);
     void sliced(SDL_Texture* tex, const struct Sprite& sprite, Vec2 lo, Vec2 hi, const Mat4& m,

@@ -4,7 +4,9 @@
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +17,7 @@
 #include "platform/sdl/SdlAdLayer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/services/SimulatedAd.h"
 #include "platform/storage/Log.h"
 #include "platform/views/AudioBackend.h"
@@ -42,6 +45,22 @@ std::string screenshotName() {
     return s.str();
 }
 
+// Writes a copy of the frame as a PNG on a thread of its own, so encoding never holds up a frame.
+void saveInBackground(SDL_Surface* frame, const std::string& path) {
+    SDL_Surface* copy = frame ? SDL_DuplicateSurface(frame) : nullptr;
+    if (!copy) {
+        Log::warning("cannot save the screenshot " + path + ": " + SDL_GetError());
+        return;
+    }
+    std::thread([copy, path] {
+        if (IMG_SavePNG(copy, path.c_str()) != 0)
+            Log::warning("cannot write the screenshot " + path + ": " + IMG_GetError());
+        else
+            Log::debug("Screenshot saved to " + path);
+        SDL_FreeSurface(copy);
+    }).detach();
+}
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -52,8 +71,16 @@ struct Window {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
     }
-    // Shows the frame: uploads it to a streaming texture the window's renderer draws. With a
-    // capture path, what the window shows is read back and saved there first.
+    // Draws the engine straight into the window (accelerated renderers). With a capture path, what
+    // the window shows is read back and saved there first.
+    void draw(SdlRenderer& drawer, Engine& engine, const std::string& capture = {}) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        drawer.render(engine, w, h);
+        if (!capture.empty()) saveShown(capture);
+        SDL_RenderPresent(renderer);
+    }
+    // Shows a software frame: uploads it to a streaming texture the window's renderer draws.
     void present(SDL_Surface* frame, const std::string& capture = {}) {
         if (!frame) return;
         if (!texture || texW != frame->w || texH != frame->h) {
@@ -104,6 +131,7 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     int rc = 0;
     {
         Window win;
+        bool accelerated = false;
         win.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!win.window) {
@@ -113,13 +141,26 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
             win.renderer =
                 SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+            SDL_RendererInfo info{};
+            if (win.renderer && SDL_GetRendererInfo(win.renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_ACCELERATED) && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+                accelerated = true;
+                Log::debug(std::string("window: drawing with the accelerated renderer \"") + info.name +
+                           "\"");
+            } else if (win.renderer) {
+                Log::debug("window: drawing in software");
+            }
             if (!win.renderer) {
                 Log::error(std::string("cannot draw in the window: ") + SDL_GetError());
                 rc = 1;
             }
         }
         if (rc == 0) {
+            // The software frame stays the reference for screenshots; an accelerated window draws the
+            // same scene itself (pixels may differ slightly) and makes a software frame only for F12.
             SdlFrame frame;
+            std::unique_ptr<SdlRenderer> direct;
+            if (accelerated) direct = std::make_unique<SdlRenderer>(win.renderer);
             const Uint64 freq = SDL_GetPerformanceFrequency();
             Uint64 last = SDL_GetPerformanceCounter();
             const Uint64 started = last;
@@ -127,11 +168,11 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
             bool fingerDown = false;
             SDL_FingerID finger = 0;
             auto saveScreenshot = [&](const std::string& path) {
-                std::string err = frame.savePng(path);
-                if (err.empty())
-                    Log::debug("Screenshot saved to " + path);
-                else
-                    Log::warning(err);
+                if (direct && !frame.render(engine)) {
+                    Log::warning("cannot draw the screenshot: " + frame.lastError());
+                    return;
+                }
+                saveInBackground(frame.surface(), path);
             };
             while (running) {
                 int w = 0, h = 0;
@@ -262,7 +303,9 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 bool shootNow =
                     o.screenshotAfter >= 0 &&
                     double(SDL_GetPerformanceCounter() - started) / double(freq) >= o.screenshotAfter;
-                if (frame.render(engine))
+                if (direct)
+                    win.draw(*direct, engine, shootNow ? o.screenshotPath : std::string());
+                else if (frame.render(engine))
                     win.present(frame.surface(), shootNow ? o.screenshotPath : std::string());
                 if (shootNow || engine.quitRequested()) running = false;
                 // Pace to 60 Hz when vsync did not already wait.

@@ -3,8 +3,10 @@
 // where the display offers it) with the real time that passed, the mouse (or a touch screen's first
 // finger) as the engine's pointer, the mouse wheel on scroll lists, Esc to leave, F12 for a
 // screenshot in the data folder, focus and minimising passed on as application focus and pause. A
-// game's request to end (Engine::requestQuit) closes the window after that frame. Frames are drawn by
-// SdlFrame, the same drawing the driver's screenshots use.
+// game's request to end (Engine::requestQuit) closes the window after that frame. Where the machine
+// offers an accelerated renderer the window draws the scene with it (same drawing code and order,
+// pixels may differ slightly); otherwise it shows SdlFrame's software frames. F12 screenshots are
+// always software frames, as the driver's, written on a thread of their own.
 #include <functional>
 #include <string>
 

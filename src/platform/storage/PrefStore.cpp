@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,10 +17,13 @@ namespace {
 constexpr int kSchemaVersion = 1;
 
 const char* kCreate =
+    "BEGIN;"
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA user_version=1;";
+    "PRAGMA user_version=1;"
+    "COMMIT;";
 
 std::mutex gCurrentMutex;
+std::atomic<uint64_t> gRevision{1};
 std::unique_ptr<PrefStore> gCurrent;
 
 std::string utcStamp() {
@@ -94,9 +98,13 @@ struct PrefStore::Statements {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 
     ~Statements() {
-        for (sqlite3_stmt* s : {get, put, del, delAll, keys})
+        for (sqlite3_stmt* s : {get, put, del, delAll, keys, all, begin, commit, rollback})
             sqlite3_finalize(s);
     }
 };
@@ -221,6 +229,10 @@ bool PrefStore::prepare(std::string& reason) {
         {&st_->del, "DELETE FROM kv WHERE key = ?1"},
         {&st_->delAll, "DELETE FROM kv"},
         {&st_->keys, "SELECT key FROM kv ORDER BY key"},
+        {&st_->all, "SELECT key, type, value FROM kv"},
+        {&st_->begin, "BEGIN IMMEDIATE"},
+        {&st_->commit, "COMMIT"},
+        {&st_->rollback, "ROLLBACK"},
     };
     for (const Item& item : items) {
         if (sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.slot, nullptr) !=
@@ -228,6 +240,45 @@ bool PrefStore::prepare(std::string& reason) {
             reason = sqlite3_errmsg(db_);
             return false;
         }
+    }
+    return load(reason);
+}
+
+bool PrefStore::load(std::string& reason) {
+    cache_.clear();
+    StatementUse use(st_->all);
+    int rc;
+    while ((rc = sqlite3_step(st_->all)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st_->all, 0);
+        std::string key(k ? reinterpret_cast<const char*>(k) : "",
+                        static_cast<size_t>(sqlite3_column_bytes(st_->all, 0)));
+        int type = sqlite3_column_int(st_->all, 1);
+        Value v;
+        switch (type) {
+        case static_cast<int>(PrefType::String): {
+            v.type = PrefType::String;
+            const unsigned char* text = sqlite3_column_text(st_->all, 2);
+            int n = sqlite3_column_bytes(st_->all, 2);
+            if (text) v.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
+            break;
+        }
+        case static_cast<int>(PrefType::Int):
+            v.type = PrefType::Int;
+            v.number = sqlite3_column_int64(st_->all, 2);
+            break;
+        case static_cast<int>(PrefType::Float):
+            v.type = PrefType::Float;
+            v.real = sqlite3_column_double(st_->all, 2);
+            break;
+        default:
+            continue; // a row of no known type reads as absent
+        }
+        cache_.insert_or_assign(std::move(key), std::move(v));
+    }
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db_);
+        cache_.clear();
+        return false;
     }
     return true;
 }
@@ -289,6 +340,7 @@ PrefStore& PrefStore::current() {
 void PrefStore::setCurrent(std::unique_ptr<PrefStore> store) {
     std::lock_guard lock(gCurrentMutex);
     gCurrent = std::move(store);
+    changed();
 }
 
 std::filesystem::path PrefStore::defaultPath() {
@@ -311,62 +363,38 @@ bool PrefStore::hasKey(std::string_view key) const {
     return typeOf(key).has_value();
 }
 
+const PrefStore::Value* PrefStore::find(std::string_view key) const {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : &it->second;
+}
+
 std::optional<PrefType> PrefStore::typeOf(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (!st_) return std::nullopt;
-    StatementUse use(st_->get);
-    sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st_->get);
-    if (rc == SQLITE_ROW) {
-        int type = sqlite3_column_int(st_->get, 0);
-        if (type >= 0 && type <= 2) return static_cast<PrefType>(type);
-        return std::nullopt;
-    }
-    if (rc != SQLITE_DONE) report("reading", key);
-    return std::nullopt;
+    const Value* v = find(key);
+    if (!v) return std::nullopt;
+    return v->type;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_) return std::string(defaultValue);
-    StatementUse use(st_->get);
-    sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st_->get);
-    if (rc == SQLITE_ROW && sqlite3_column_int(st_->get, 0) == static_cast<int>(PrefType::String)) {
-        const unsigned char* text = sqlite3_column_text(st_->get, 1);
-        int n = sqlite3_column_bytes(st_->get, 1);
-        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n))
-                    : std::string();
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
+    const Value* v = find(key);
+    if (v && v->type == PrefType::String) return v->text;
     return std::string(defaultValue);
 }
 
 int32_t PrefStore::getInt(std::string_view key, int32_t defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_) return defaultValue;
-    StatementUse use(st_->get);
-    sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st_->get);
-    if (rc == SQLITE_ROW && sqlite3_column_int(st_->get, 0) == static_cast<int>(PrefType::Int)) {
-        sqlite3_int64 v = sqlite3_column_int64(st_->get, 1);
-        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-            return static_cast<int32_t>(v);
-        return defaultValue;
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
+    const Value* v = find(key);
+    if (v && v->type == PrefType::Int && v->number >= std::numeric_limits<int32_t>::min() &&
+        v->number <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(v->number);
     return defaultValue;
 }
 
 float PrefStore::getFloat(std::string_view key, float defaultValue) const {
     std::lock_guard lock(mutex_);
-    if (!st_) return defaultValue;
-    StatementUse use(st_->get);
-    sqlite3_bind_text(st_->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st_->get);
-    if (rc == SQLITE_ROW && sqlite3_column_int(st_->get, 0) == static_cast<int>(PrefType::Float))
-        return static_cast<float>(sqlite3_column_double(st_->get, 1));
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("reading", key);
+    const Value* v = find(key);
+    if (v && v->type == PrefType::Float) return static_cast<float>(v->real);
     return defaultValue;
 }
 
@@ -396,6 +424,24 @@ bool PrefStore::write(std::string_view key, PrefType type, const void* value) {
         report("writing", key);
         return false;
     }
+    Value v;
+    v.type = type;
+    switch (type) {
+    case PrefType::String:
+        v.text = std::string(*static_cast<const std::string_view*>(value));
+        break;
+    case PrefType::Int:
+        v.number = *static_cast<const int32_t*>(value);
+        break;
+    case PrefType::Float:
+        v.real = static_cast<double>(*static_cast<const float*>(value));
+        break;
+    }
+    if (auto it = cache_.find(key); it != cache_.end())
+        it->second = std::move(v);
+    else
+        cache_.emplace(std::string(key), std::move(v));
+    changed();
     return true;
 }
 
@@ -418,6 +464,8 @@ bool PrefStore::deleteKey(std::string_view key) {
         report("deleting", key);
         return false;
     }
+    if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    changed();
     return true;
 }
 
@@ -429,22 +477,47 @@ bool PrefStore::deleteAll() {
         report("deleting", "*");
         return false;
     }
+    cache_.clear();
+    changed();
     return true;
 }
 
 std::vector<std::string> PrefStore::keys() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    if (!st_) return out;
-    StatementUse use(st_->keys);
-    int rc;
-    while ((rc = sqlite3_step(st_->keys)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st_->keys, 0);
-        int n = sqlite3_column_bytes(st_->keys, 0);
-        out.emplace_back(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
-    }
-    if (rc != SQLITE_DONE) report("listing", "*");
+    out.reserve(cache_.size());
+    for (const auto& [key, value] : cache_)
+        out.push_back(key);
     return out;
+}
+
+uint64_t PrefStore::revision() {
+    return gRevision.load(std::memory_order_relaxed);
+}
+
+void PrefStore::changed() {
+    gRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    if (store_.batchDepth_++ > 0 || !store_.st_) return;
+    StatementUse use(store_.st_->begin);
+    if (sqlite3_step(store_.st_->begin) != SQLITE_DONE) store_.report("starting a batch of", "*");
+}
+
+PrefStore::Batch::~Batch() {
+    std::lock_guard lock(store_.mutex_);
+    if (--store_.batchDepth_ > 0 || !store_.st_ || sqlite3_get_autocommit(store_.db_)) return;
+    StatementUse use(store_.st_->commit);
+    if (sqlite3_step(store_.st_->commit) == SQLITE_DONE) return;
+    store_.report("committing a batch of", "*");
+    StatementUse undo(store_.st_->rollback);
+    sqlite3_step(store_.st_->rollback);
+    // The cache follows what is on disk.
+    std::string reason;
+    if (!store_.load(reason)) Log::error("PrefStore: cannot re-read " + store_.path_ + ": " + reason);
+    changed();
 }
 
 } // namespace mk

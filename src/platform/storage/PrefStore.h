@@ -2,16 +2,23 @@
 // The game's key-value preference store: string, int and float values by key in one key space shared
 // by the game, the SDK layer and the common utilities.
 //
-// Backed by one SQLite file (WAL journal, synchronous=FULL). Every write is its own committed
-// transaction, so a value is on disk when the setter returns and a killed process loses nothing;
-// flush() exists for callers that ask for it and does nothing. A file that is not a usable store (not a
-// database, another schema, unreadable, failing its integrity check) is renamed to
+// Backed by one SQLite file (WAL journal, synchronous=FULL). Every write outside a Batch is its own
+// committed transaction, so a value is on disk when the setter returns and a killed process loses
+// nothing; flush() exists for callers that ask for it and does nothing. A file that is not a usable
+// store (not a database, another schema, unreadable, failing its integrity check) is renamed to
 // "<file>.damaged-<UTC time>" with an error in the log, and the store starts empty.
+//
+// The whole file is read into memory when the store opens and reads are served from there (another
+// process writing the same file meanwhile is not seen until the next open); every write goes to the
+// file first (committed before the setter returns) and then to the memory copy, so a failed write
+// changes nothing. A Batch groups a run of writes (the first launch's defaults) into one
+// transaction: they reach the disk together when the outermost Batch ends.
 //
 // Reads are type-correct: a key holding another type reads as the default. Storage failures never
 // throw: they are logged, reads give the default and setters return false.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -82,12 +89,38 @@ class PrefStore {
     // All keys, sorted (byte order).
     std::vector<std::string> keys() const;
 
+    // Grows with every change to any store's values and whenever the process-wide store is replaced,
+    // so a reader of a few settings can tell cheaply whether it must read them again.
+    static uint64_t revision();
+
+    // Writes made while a Batch lives are committed together when the outermost one ends (one disk
+    // flush); reads see them at once. Batches nest.
+    class Batch {
+      public:
+        explicit Batch(PrefStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PrefStore& store_;
+    };
+
   private:
+    struct Value {
+        PrefType type = PrefType::String;
+        std::string text;
+        int64_t number = 0;
+        double real = 0;
+    };
     struct Statements;
     void openFile(const std::string& path);
     bool openConnection(const std::string& target, std::string& reason);
     void closeConnection();
     bool prepare(std::string& reason);
+    bool load(std::string& reason);
+    const Value* find(std::string_view key) const;
+    static void changed();
     bool write(std::string_view key, PrefType type, const void* value);
     void report(std::string_view what, std::string_view key) const;
 
@@ -96,6 +129,8 @@ class PrefStore {
     std::optional<std::string> setAside_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> st_;
+    std::map<std::string, Value, std::less<>> cache_;
+    int batchDepth_ = 0;
     mutable std::mutex mutex_;
 };
 

@@ -142,7 +142,7 @@ void SkeletonView::awake() {
 void SkeletonView::onEnable() {
     if (hook_.connected()) return;
     Ref<SkeletonView> self(this);
-    hook_ = engine().addHook(Phase::Late, [self] {
+    hook_ = engine().addHook(Phase::Animations, [self] {
         SkeletonView* s = self.get();
         if (s && s->isActiveAndEnabled() && !s->isDestroyPending())
             s->advance(float(s->engine().time().deltaTime));
