@@ -66,13 +66,25 @@ class Level:
         draw(s)
         return Node("Background", (0, 6.0), self.spr("Background", s), ORDER["bg"])
 
+    @staticmethod
+    def behaviour(root_children):
+        """CharacterBehavior's settings: the body, and the left pupil where the eyes have their own pupils."""
+        c = {"type": "CharacterBehavior"}
+        by_name = {n.name: n for n in root_children}
+        if "Body" in by_name:
+            c["body"] = "Body"
+        eyes = [ch for ch in by_name["EyeBall"].children if ch.name == "Eyes_New"] if "EyeBall" in by_name else []
+        if eyes:
+            c["characterEye"] = "EyeBall/Eyes_New/EyeL/IrisL"
+        return c
+
     def write(self, root_children, shake=False):
         fields = {"type": "CharacterBodyPart"}
         present = {n.name for n in root_children}
         for field, node in PART_FIELDS:
             if node in present:
                 fields[field] = node
-        root = Node(self.name, (0, 0), components=[fields, {"type": "CharacterBehavior"}])
+        root = Node(self.name, (0, 0), components=[fields, self.behaviour(root_children)])
         root.children = root_children
         doc = root.to_json()
         # Where the stage fitting puts the character on a 9:16 screen (it stands below the centre).
@@ -121,7 +133,9 @@ def eyes_nested(L, iris_colour, prefix=""):
     for nm, sx in (("EyeL", -1), ("EyeR", 1)):
         pos = (sx * P.EYE_DX, P.EYES_Y)
         eye = Node(nm, pos, L.spr("EyeSocket", P.eye_socket()), ORDER["socket"], visible=False)
-        eye.add(Node("Iris" + nm[-1], pos, L.spr("Iris", P.iris(iris_colour)), ORDER["iris"], visible=False))
+        # The iris is the pupil that follows the tool once the chosen eyes show.
+        eye.add(Node("Iris" + nm[-1], pos, L.spr("Iris", P.iris(iris_colour)), ORDER["iris"], visible=False,
+                     components=[{"type": "CharacterEyes"}]))
         group.add(eye)
     return group
 

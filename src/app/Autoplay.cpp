@@ -143,21 +143,34 @@ class Player {
         return vecOf((*tool)["position"]);
     }
 
-    void pointer(const char* action, Vec3 at) {
-        cmd({{"cmd", "pointer"}, {"action", action}, {"world", {at.x, at.y}}});
+    json pointer(const char* action, Vec3 at) {
+        return cmd({{"cmd", "pointer"}, {"action", action}, {"world", {at.x, at.y}}});
     }
 
-    // Presses the tool where it can be taken (its hit area's centre).
+    // Presses the tool where it can be taken: its hit area's centre, or another spot of it when
+    // something drawn over the tool (a button) takes the press; such a press is dragged off and
+    // let go, so that nothing is clicked.
     bool press() {
         auto tool = find("Tool");
         if (!tool || !tool->contains("hitBox")) return false;
+        const std::string path = (*tool)["path"].get<std::string>();
         const Vec3 pos = vecOf((*tool)["position"]), scale = vecOf((*tool)["scale"]);
-        const Vec3 off = vecOf((*tool)["hitBox"]["offset"]);
+        const Vec3 off = vecOf((*tool)["hitBox"]["offset"]), size = vecOf((*tool)["hitBox"]["size"]);
         const float a = vecOf((*tool)["rotation"]).z * 3.14159265f / 180.0f;
-        const float x = off.x * scale.x, y = off.y * scale.y;
-        finger_ = pos + Vec3{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
-        pointer("down", finger_);
-        return true;
+        static constexpr float kSpots[][2] = {{0, 0},        {0, 0.3f},     {0, -0.3f},
+                                              {0.3f, 0},     {-0.3f, 0},    {0.3f, 0.3f},
+                                              {-0.3f, 0.3f}, {0.3f, -0.3f}, {-0.3f, -0.3f}};
+        for (const auto& f : kSpots) {
+            const float x = (off.x + f[0] * size.x) * scale.x, y = (off.y + f[1] * size.y) * scale.y;
+            finger_ = pos + Vec3{x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a), 0};
+            json r = pointer("down", finger_);
+            const std::string receiver = r["receiver"].is_string() ? r["receiver"].get<std::string>() : "";
+            if (receiver == path || receiver.rfind(path + "/", 0) == 0) return true;
+            for (int i = 1; i <= 4; ++i)
+                pointer("move", finger_ + Vec3{0, -0.6f * float(i), 0});
+            pointer("up", finger_ + Vec3{0, -2.4f, 0});
+        }
+        return false;
     }
     void release() { pointer("up", finger_); }
     void wiggle(int n) {

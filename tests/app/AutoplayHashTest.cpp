@@ -34,8 +34,14 @@ TEST(AutoplayHash, FollowsWhatCanBeSeen) {
         {"name", [](SceneObject&, SceneObject& c) { c.setName("Face_1"); }},
         {"active", [](SceneObject&, SceneObject& c) { c.setActive(false); }},
         {"hidden", [](SceneObject&, SceneObject& c) { c.getComponent<SpriteView>()->setEnabled(false); }},
-        {"moved", [](SceneObject&, SceneObject& c) { c.setPosition({1.01f, 2.0f, 0}); }},
-        {"parent moved", [](SceneObject& r, SceneObject&) { r.setPosition({0, 0.5f, 0}); }},
+        {"moved",
+         [](SceneObject&, SceneObject& c) {
+             c.setPosition({1.01f, 2.0f, 0});
+         }},
+        {"parent moved",
+         [](SceneObject& r, SceneObject&) {
+             r.setPosition({0, 0.5f, 0});
+         }},
     };
     for (const Case& c : cases)
         EXPECT_NE(build(c.change), base) << c.what;
