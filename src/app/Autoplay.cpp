@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -532,9 +533,18 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
     {
         Driver driver(engine, "MenuScene");
         Autoplayer bot(engine, driver, o, data);
-        std::vector<std::string> levels = o.levels;
-        if (levels.empty()) levels = bot.galleryLevels();
-        if (levels.empty()) {
+        const std::vector<std::string> gallery = bot.galleryLevels();
+        std::vector<std::string> levels;
+        for (const auto& name : o.levels) {
+            if (std::find(gallery.begin(), gallery.end(), name) != gallery.end()) {
+                levels.push_back(name);
+                continue;
+            }
+            err << "autoplay: no level \"" << name << "\" in the gallery\n";
+            status = 1;
+        }
+        if (o.levels.empty()) levels = gallery;
+        if (levels.empty() && o.levels.empty()) {
             err << "autoplay: the gallery lists no level\n";
             status = 1;
         }
