@@ -900,3 +900,27 @@ TEST_F(SweepingTools, TargetChainsEndQuietlyWhenTheSceneIsLeft) {
 
 } // namespace
 } // namespace mk
+
+namespace mk {
+namespace {
+
+// HairWarmer ends behind the black overlay on "Mermaid" and without it on other levels.
+TEST_F(SweepingTools, HairWarmerFadesThroughBlackOnlyOnItsLevels) {
+    for (const auto& [lvl, black] :
+         std::vector<std::pair<std::string, bool>>{{"Mermaid", true}, {"Sweep", false}}) {
+        SCOPED_TRACE(lvl);
+        open(lvl, "5_11");
+        const int before = action().lastStep;
+        sweep(at({"Warm_0"}), 1);
+        bool sawBlack = false;
+        for (int i = 0; i < 60 * 8 && action().lastStep == before; ++i) {
+            frames(1);
+            sawBlack = sawBlack || (action().blackMask && action().blackMask->owner().activeSelf());
+        }
+        EXPECT_EQ(action().lastStep, before + 1);
+        EXPECT_EQ(sawBlack, black);
+    }
+}
+
+} // namespace
+} // namespace mk
