@@ -924,3 +924,31 @@ TEST_F(SweepingTools, HairWarmerFadesThroughBlackOnlyOnItsLevels) {
 
 } // namespace
 } // namespace mk
+
+namespace mk {
+namespace {
+
+// On "TheWitch" the shot stays, hidden, until the tool is back at its start point; elsewhere it goes
+// when its fade ends.
+TEST_F(SweepingTools, SyringeKeepsItsTargetToTheStartPointOnlyOnTheWitch) {
+    for (const auto& [lvl, kept] :
+         std::vector<std::pair<std::string, bool>>{{"TheWitch", true}, {"Sweep", false}}) {
+        SCOPED_TRACE(lvl);
+        open(lvl, "5_8");
+        const int before = action().lastStep;
+        sweep(at({"Shot_0"}), 1);
+        bool hiddenButKept = false;
+        for (int i = 0; i < 60 * 12 && action().lastStep == before; ++i) {
+            frames(1);
+            SceneObject* shot = object("Shot_0");
+            hiddenButKept = hiddenButKept || (shot && !shot->isDestroyPending() && !shown("Shot_0"));
+        }
+        EXPECT_EQ(action().lastStep, before + 1);
+        EXPECT_EQ(hiddenButKept, kept);
+        frames(2);
+        EXPECT_EQ(object("Shot_0"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace mk
