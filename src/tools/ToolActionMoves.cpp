@@ -30,6 +30,16 @@ SceneObject* targetInRange(const ToolAction& t) {
     return nullptr;
 }
 
+// The target in range, or none: then the tool holds no target and the markers show again.
+SceneObject* takeTargetInRange(ToolAction& t) {
+    SceneObject* hit = targetInRange(t);
+    if (!hit) {
+        t.currentTarget.reset();
+        t.turnOnTargetMark();
+    }
+    return hit;
+}
+
 void setMeshVisible(ToolAction& t, bool on) {
     if (auto* sk = t.skeletonAnimation.get()) sk->visible = on;
 }
@@ -59,12 +69,8 @@ void ToolAction::ToolSnap(Vec3 rot, const PointerEvent&, const AudioClipPtr& sou
         Log::debug("Data loaded: " + TextFormat::boolText(isDataLoaded));
     }
     setMeshVisible(*this, turnOnMesh);
-    SceneObject* hit = targetInRange(*this);
-    if (!hit) {
-        currentTarget.reset();
-        turnOnTargetMark();
-        return;
-    }
+    SceneObject* hit = takeTargetInRange(*this);
+    if (!hit) return;
     endDrag();
     Ref<ToolAction> self(this);
     Ref<SceneObject> target(hit);
@@ -176,12 +182,8 @@ void ToolAction::ToolDrawMove(const std::string& sound, const std::string& funct
 void ToolAction::ToolAutoDraw(const std::string& function, float dur, const std::string& doneFunc,
                               const PointerEvent&, const std::string& soundeffect) {
     if (currentTarget) return;
-    SceneObject* hit = targetInRange(*this);
-    if (!hit) {
-        currentTarget.reset();
-        turnOnTargetMark();
-        return;
-    }
+    SceneObject* hit = takeTargetInRange(*this);
+    if (!hit) return;
     endDrag();
     if (box) box->boxEnabled = false;
     Ref<ToolAction> self(this);
@@ -280,12 +282,8 @@ void ToolAction::HairDrop(int a) {
 
 void ToolAction::approachTarget(Vec3 offset, float duration, std::function<void(ToolAction&)> action) {
     if (currentTarget) return;
-    SceneObject* hit = targetInRange(*this);
-    if (!hit) {
-        currentTarget.reset();
-        turnOnTargetMark();
-        return;
-    }
+    SceneObject* hit = takeTargetInRange(*this);
+    if (!hit) return;
     endDrag();
     if (box) box->boxEnabled = false;
     Ref<ToolAction> self(this);
