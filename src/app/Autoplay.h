@@ -19,6 +19,7 @@ struct AutoplayOptions {
     LaunchOptions launch;            // assets, data folder (must be new or empty), seed
     std::vector<std::string> levels; // empty: every level, in the gallery's order
     std::string screenshots;         // a folder for one picture per finished step; empty: none
+    bool adItems = false;            // on an item panel take the first item behind a rewarded video
     double stepBudgetSeconds = 120;  // game time one step may take before the level counts as stuck
 };
 

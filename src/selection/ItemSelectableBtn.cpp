@@ -100,7 +100,11 @@ const ToolTable<ScratchPrep> scratchRows(
         {ToolName::Mascara, restoreScaled(0.35f, 0.175f)},
         {ToolName::Pencil, [](ToolAction& ta, float) { ta.turnOnScratchCardRestore(0.5f, 0.3f); }},
         {ToolName::Skin,
-         [](ToolAction&, float) {
+         [](ToolAction& ta, float) {
+             // The tool took the step's target when it arrived; that target has just been replaced
+             // by the item's copy, so the drawing goes on over the copy (without this the step could
+             // never end once an item is chosen).
+             targetSetup(ta);
              if (levelNameNow() != "Mermaid") return;
              LevelManager* lm = LevelManager::instance.get();
              SceneObject* ch = lm ? lm->character.get() : nullptr;
