@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -443,8 +444,10 @@ class Autoplayer {
             shot(level + "_" + step);
             r.gameSeconds = player_.time() - t0;
             finishScreen(s);
+            const std::vector<std::string> played = characterLines();
             r.hash = visibleTreeHash(rootsOf(engine_));
             tapNext();
+            if (opts_.replayCheck) replay(level, played);
             r.finished = true;
         } catch (const std::exception& e) {
             r.gameSeconds = player_.time() - t0;
@@ -466,6 +469,43 @@ class Autoplayer {
     }
 
   private:
+    // Entering the finished level again from the gallery: the game replays every step's end state
+    // at once and shows the end screen; what can be seen then must be what the play left.
+    void replay(const std::string& level, const std::vector<std::string>& played) {
+        enterFromGallery(level);
+        json s = player_.state();
+        for (double t0 = player_.time(); !levelEnded(s) && player_.time() - t0 < 30;) {
+            player_.frames(6);
+            s = player_.state();
+        }
+        if (!levelEnded(s)) throw Stuck("replay: the finished level did not open on its end screen");
+        finishScreen(s);
+        const std::vector<std::string> again = characterLines();
+        if (again == played) return;
+        std::vector<std::string> onlyPlayed, onlyReplayed;
+        std::set_difference(played.begin(), played.end(), again.begin(), again.end(),
+                            std::back_inserter(onlyPlayed));
+        std::set_difference(again.begin(), again.end(), played.begin(), played.end(),
+                            std::back_inserter(onlyReplayed));
+        auto list = [](const std::vector<std::string>& v) {
+            std::string out;
+            for (size_t i = 0; i < v.size() && i < 6; ++i)
+                out += "\n      " + v[i];
+            if (v.size() > 6) out += "\n      (" + std::to_string(v.size() - 6) + " more)";
+            return v.empty() ? std::string(" none") : out;
+        };
+        throw Stuck("replay: the finished character entered again looks different from its play\n    only in "
+                    "the play:" +
+                    list(onlyPlayed) + "\n    only in the replay:" + list(onlyReplayed));
+    }
+    // The finished look: what the character shows (the effects that come and go around it, such as
+    // cut hair falling or bubbles rising, are no part of it).
+    std::vector<std::string> characterLines() {
+        // Places in the character's own units: the framing of a step (zoom) scales and moves it.
+        SceneObject* holder = engine_.find("CharacterHolder");
+        SceneObject* character = holder && holder->childCount() > 0 ? holder->child(0) : holder;
+        return visibleTreeLines({holder}, character);
+    }
     // A fresh launch: the splash screen, then the menu (an ad on the way is watched and closed).
     void launchToMenu() {
         player_.cmd({{"cmd", "start"}, {"scene", "Splash"}});
@@ -649,37 +689,53 @@ void hashBytes(uint64_t& h, const void* data, size_t n) {
         h *= 1099511628211ull;
     }
 }
-void hashText(uint64_t& h, const std::string& s) {
-    hashBytes(h, s.data(), s.size());
-    hashBytes(h, "\0", 1);
-}
 
-void hashNode(uint64_t& h, const SceneObject& n) {
-    if (n.isDestroyPending()) return;
-    hashText(h, n.name());
-    std::string look = n.activeSelf() ? "1" : "0";
-    if (auto* s = n.getComponent<SpriteView>())
-        look += std::string(s->visible() ? " v" : " h") + (s->hasSprite() ? s->spriteName() : std::string());
-    if (auto* k = n.getComponent<SkeletonView>())
-        look += std::string(k->enabled() && k->visible ? " V" : " H") +
-                (k->data() ? k->dataName() : std::string());
-    const Vec3 p = n.position();
-    for (float c : {p.x, p.y, p.z}) {
-        const long long r = std::llround(double(c) * 100.0);
-        look += " " + std::to_string(r == 0 ? 0 : r);
+// One line per node that draws something (a shown sprite that is not fully transparent, a shown
+// skeleton): its path, what it shows and where. Helper nodes that draw nothing (points, zones, empty
+// slots, the camera) are left out: a play destroys such points as it goes, while entering a finished
+// level applies each step's end state and leaves them be, and neither can be seen.
+void linesOf(const SceneObject& n, const std::string& parent, const Mat4* frame,
+             std::vector<std::string>& out) {
+    if (n.isDestroyPending() || !n.activeSelf()) return;
+    const std::string path = parent.empty() ? n.name() : parent + "/" + n.name();
+    std::string look;
+    if (auto* s = n.getComponent<SpriteView>(); s && s->visible() && s->hasSprite() && s->alpha() > 0.01f)
+        look += " sprite " + s->spriteName() + " a" + std::to_string(std::lround(s->alpha() * 10));
+    if (auto* k = n.getComponent<SkeletonView>(); k && k->enabled() && k->visible && k->data())
+        look += " skeleton " + k->dataName();
+    if (!look.empty()) {
+        const Vec3 p = frame ? frame->transformPoint(n.position()) : n.position();
+        for (float c : {p.x, p.y, p.z}) {
+            const long long r = std::llround(double(c) * 100.0);
+            look += " " + std::to_string(r == 0 ? 0 : r);
+        }
+        // The node's own name cannot be seen (an item's copy takes the place of the node it
+        // replaces under another name): the line names its parent.
+        out.push_back(parent + look);
     }
-    hashText(h, look);
     for (const auto& c : n.children())
-        hashNode(h, *c);
-    hashText(h, ")");
+        linesOf(*c, path, frame, out);
 }
 
 } // namespace
 
+std::vector<std::string> visibleTreeLines(const std::vector<const SceneObject*>& roots,
+                                          const SceneObject* frame) {
+    std::vector<std::string> out;
+    const Mat4 toFrame = frame ? frame->worldMatrix().inverse() : Mat4{};
+    for (const SceneObject* r : roots)
+        if (r) linesOf(*r, std::string(), frame ? &toFrame : nullptr, out);
+    // Sorted: where a node sits among its siblings cannot be seen (draw order is the sorting order).
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 uint64_t visibleTreeHash(const std::vector<const SceneObject*>& roots) {
     uint64_t h = 14695981039346656037ull;
-    for (const SceneObject* r : roots)
-        if (r) hashNode(h, *r);
+    for (const std::string& line : visibleTreeLines(roots)) {
+        hashBytes(h, line.data(), line.size());
+        hashBytes(h, "\0", 1);
+    }
     return h;
 }
 
