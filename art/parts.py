@@ -180,8 +180,8 @@ def eye_shine():
     s = Sprite(2.0, 0.8)
     for sx in (-1, 1):
         cx = sx * EYE_DX * 100
-        s.sparkle(cx + 14, -12, 11, "#ffffff")
-        s.circle(cx - 10, 8, 4, "#ffffff", None, 0, 0.9)
+        s.sparkle(cx + 14, -12, 16, "#ffffff", "#9ad0f0")
+        s.circle(cx - 10, 8, 5, "#ffffff", None, 0, 0.9)
     return s
 
 
