@@ -399,7 +399,7 @@ def hair_shape(style, length):
                  (-118, fy - 60), (-125, fy + 40)]
     elif style == "spiky":
         outer = [(-140, fy - 20), (-150, fy - 110), (-160, top + 70), (-95, top + 35), (-50, top + 5),
-                 (0, top + 35), (50, top + 5), (95, top + 35), (160, top + 70), (150, fy - 110),
+                 (0, top + 15), (50, top + 5), (95, top + 35), (160, top + 70), (150, fy - 110),
                  (140, fy - 20), (118, fy - 60), (0, fy - 125), (-118, fy - 60)]
     elif style == "bun":
         outer = [(-138, fy - 10), (-150, fy - 100), (-110, top + 40), (0, top + 20), (110, top + 40),
@@ -424,7 +424,9 @@ def hair(color, style="bob", length=0, messy=False, wet=False, shine=True, extra
     for x in (-70, -20, 30, 80):
         s.path("M%d,%d Q%d,%d %d,%d" % (x, fy - 170, x + 12, fy - 140, x - 6, fy - 112), None, darker(color, 0.3), 3.5)
     if shine:
-        s.path("M-80,%d Q0,%d 80,%d" % (fy - 195, fy - 225, fy - 195), None, lighter(color, 0.55), 10, 0.7)
+        # the shine stays inside the crown (a spiky crown sits lower)
+        k = 35 if style == "spiky" else 0
+        s.path("M-80,%d Q0,%d 80,%d" % (fy - 170 + k, fy - 200 + k, fy - 170 + k), None, lighter(color, 0.55), 10, 0.7)
     if messy:
         strays(s, color, fy)
     if wet:
