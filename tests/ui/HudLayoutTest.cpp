@@ -1,5 +1,5 @@
-// The shipped game scene's HUD on a phone-sized, a large phone and a wide desktop screen: at each moment of a level
-// (a counting step, the stage-complete banner, the next-stage panel, an item step with its chooser, a
+// The shipped game scene's HUD on a phone-sized, a large phone and a wide desktop screen: at each moment of a
+// level (a counting step, the stage-complete banner, the next-stage panel, an item step with its chooser, a
 // percentage step, the end screen) every HUD element that draws something lies inside the screen.
 #include <gtest/gtest.h>
 
@@ -93,8 +93,8 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
             if (ui && n.hasRect() && draws(n)) {
                 const Box b = screenBox(n, int(h));
                 const bool away = b.right <= 0 || b.left >= w || b.bottom <= 0 || b.top >= h;
-                const bool inside = b.left >= -slack && b.top >= -slack && b.right <= w + slack &&
-                                    b.bottom <= h + slack;
+                const bool inside =
+                    b.left >= -slack && b.top >= -slack && b.right <= w + slack && b.bottom <= h + slack;
                 if (!away) ++seen;
                 if (!away && !inside)
                     out << "  " << n.path() << " [" << b.left << ", " << b.top << ", " << b.right << ", "
@@ -133,8 +133,9 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(HudLayout, EveryElementStaysOnTheScreen) {
-    const auto playing = {"Canvas/TopBar/StageTitle", "Canvas/TopBar/StageTitle/Text", "Canvas/TopBar/Line",
-                          "Canvas/Version", "Canvas/FlipBtn", "ControlsCanvas/HideUIBtn"};
+    const auto playing = {"Canvas/TopBar/StageTitle", "Canvas/TopBar/StageTitle/Text",
+                          "Canvas/TopBar/Line",       "Canvas/Version",
+                          "Canvas/FlipBtn",           "ControlsCanvas/HideUIBtn"};
     const auto bar = {"Canvas/ProgressHolder/ProgressBar/Back", "Canvas/ProgressHolder/ProgressBar/Title",
                       "Canvas/ProgressHolder/ProgressBar/Count"};
     // A counting step: title, node line, the bar slid in, the two controls.
@@ -166,9 +167,11 @@ TEST_P(HudLayout, EveryElementStaysOnTheScreen) {
                                     "EndGameCanvas/Buttons/ReplayBtn", "EndGameCanvas/Buttons/NextBtn"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1600, 1000}),
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1600, 1000}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 } // namespace
