@@ -239,7 +239,7 @@ def draw_prefab_points(sprite_path, pos, w, h, nx, ny, order):
 # Backgrounds
 # ---------------------------------------------------------------------------------------------
 def bg_sea(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#6fd6e8", "#1f6f9a"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffcf9e", "#2f93a8"), None, 0)
     for i in range(7):
         x = -260 + i * 90
         s.path("M%d,510 Q%d,300 %d,%d" % (x, x + 40, x - 10, 200 + (i % 3) * 60), None, "#3fa37a", 18, 0.8)
@@ -280,7 +280,7 @@ def bg_forest(s):
 
 
 def bg_snow(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#bfe6ff", "#f7e6ff"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffdcc4", "#efd8ff"), None, 0)
     for (x, y, r) in [(-210, -380, 16), (190, -300, 12), (-120, -80, 10), (220, 60, 14), (-240, 200, 12),
                       (60, -450, 10), (150, -120, 8)]:
         for a in range(0, 180, 60):
