@@ -117,7 +117,7 @@ NECK = (0.0, 5.3)
 TORSO_BELOW = 5.2
 ROOT_NODES = {"Background", "BubbleSpawner"}
 # The blink's eyelids: a sprite drawn from its top down to its "_Progress" material float.
-EYELIDS = False
+EYELIDS = True
 # The neck's crack score on the shaking levels: below 9961 the neck never cracks (the first head shake
 # checks 20 + 20 + score - 10000 against a draw from 0 to 99).
 CRACK = 0
