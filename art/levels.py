@@ -202,7 +202,7 @@ def teeth_target(L, n=3, width=0.62):
                      visible=False)
         for k in range(2):
             tooth.add(Node("Foam%d_%d" % (i + 1, k + 1), (round(x + (k - 0.5) * 0.18, 3), P.MOUTH[1] - 0.12 + k * 0.1),
-                           skeleton={"skeletonData": "Skeletons/Effects/Bubble", "visible": False,
+                           skeleton={"skeletonData": "Skeletons/Effects/Bubble", "animation": "Idle", "visible": False,
                                      "sortingOrder": ORDER["mouthopen"] + 1, "loop": True}))
         t.add(tooth)
     return t
@@ -239,7 +239,7 @@ def draw_prefab_points(sprite_path, pos, w, h, nx, ny, order):
 # Backgrounds
 # ---------------------------------------------------------------------------------------------
 def bg_sea(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#6fd6e8", "#1f6f9a"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffcf9e", "#2f93a8"), None, 0)
     for i in range(7):
         x = -260 + i * 90
         s.path("M%d,510 Q%d,300 %d,%d" % (x, x + 40, x - 10, 200 + (i % 3) * 60), None, "#3fa37a", 18, 0.8)
@@ -280,7 +280,7 @@ def bg_forest(s):
 
 
 def bg_snow(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#bfe6ff", "#f7e6ff"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffdcc4", "#efd8ff"), None, 0)
     for (x, y, r) in [(-210, -380, 16), (190, -300, 12), (-120, -80, 10), (220, 60, 14), (-240, 200, 12),
                       (60, -450, 10), (150, -120, 8)]:
         for a in range(0, 180, 60):
@@ -731,11 +731,11 @@ def snow_white(out):
         Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair(silver, "long", 60)), ORDER["hair"], visible=False)))
     effect = Node("HairEffect", at(0, 1.3))
     for i, (x, y) in enumerate([(-1.2, 1.2), (-0.6, 2.1), (0.6, 2.1), (1.2, 1.2), (-1.45, -0.2), (1.45, -0.2)]):
-        z = Node("Zone%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/ShampooGel", "visible": False,
+        z = Node("Zone%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/ShampooGel", "animation": "Idle", "visible": False,
                                                          "loop": True, "sortingOrder": ORDER["haireffect"]})
         for k in range(2):
             z.add(Node("Suds%d_%d" % (i + 1, k + 1), at(x + (k - 0.5) * 0.3, y + 0.15 - k * 0.3),
-                       skeleton={"skeletonData": "Skeletons/Effects/Bubble", "visible": False, "loop": True,
+                       skeleton={"skeletonData": "Skeletons/Effects/Bubble", "animation": "Idle", "visible": False, "loop": True,
                                  "sortingOrder": ORDER["haireffect"] + 1}))
         effect.add(z)
     nodes.append(effect)

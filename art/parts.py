@@ -180,8 +180,8 @@ def eye_shine():
     s = Sprite(2.0, 0.8)
     for sx in (-1, 1):
         cx = sx * EYE_DX * 100
-        s.sparkle(cx + 14, -12, 11, "#ffffff")
-        s.circle(cx - 10, 8, 4, "#ffffff", None, 0, 0.9)
+        s.sparkle(cx + 14, -12, 16, "#ffffff", "#9ad0f0")
+        s.circle(cx - 10, 8, 5, "#ffffff", None, 0, 0.9)
     return s
 
 
@@ -560,9 +560,9 @@ def body(skin, cloth, kind="tee", trim="#ffffff", dirty=False, accent="#ffd24a")
         for y in (shoulder + 90, shoulder + 160):
             s.circle(0, y, 9, accent, INK, 3)
     elif kind == "wraps":
-        for i in range(6):
+        for i, w in enumerate([105, 180, 208, 218, 224, 228]):  # inside the torso's outline
             y = shoulder + 10 + i * 40
-            s.path("M-230,%d Q0,%d 230,%d" % (y, y + 22, y - 10), None, darker(cloth, 0.2), 4)
+            s.path("M-%d,%d Q0,%d %d,%d" % (w, y, y + 22, w, y - 10), None, darker(cloth, 0.2), 4)
     elif kind == "gown":
         s.path("M-52,%d Q0,%d 52,%d" % (shoulder - 4, shoulder + 60, shoulder - 4), None, trim, 12)
         for x in (-120, 0, 120):
