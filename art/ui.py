@@ -134,6 +134,21 @@ def build_effects(out):
         {"type": "SkeletonView", "skeletonData": "Skeletons/Effects/Sparkle", "animation": "Start", "sortingOrder": 60}]})
     out.doc("Prefabs/Effects/Bubble.json", {"name": "Bubble", "components": [
         {"type": "SpriteView", "sprite": "Sprites/Effects/SeaBubble", "sortingOrder": 1}]})
+    # The glass the Mirror tool carries while it works: a shine over the mirror's face (0.4 below the
+    # tool's working point, where the tool drawing has its glass).
+    out.sprite("Sprites/Effects/MirrorGlint", mirror_glint())
+    out.doc("Prefabs/Effects/MirrorGlass.json", {"name": "MirrorGlass", "children": [
+        {"name": "Glint", "position": [0, -0.4, 0], "components": [
+            {"type": "SpriteView", "sprite": "Sprites/Effects/MirrorGlint", "sortingOrder": 61}]}]})
+
+
+def mirror_glint():
+    s = Sprite(1.0, 1.2)
+    s.path("M-30,-14 L8,-44 L22,-30 L-18,4Z", "#ffffff", None, 0, 0.55)
+    s.path("M-26,30 L30,-14 L36,-4 L-18,40Z", "#ffffff", None, 0, 0.4)
+    s.sparkle(24, -36, 14, "#ffffff")
+    s.sparkle(-28, 36, 8, "#fff6c8")
+    return s
 
 
 def _bug(k):

@@ -148,6 +148,16 @@ class SweepingTools : public ::testing::Test {
                 out.push_back(c->position());
         return out;
     }
+    // HairWarmer and Mask measure from the tool's first child: where the tool's own probe must go for
+    // that child to reach the named target.
+    std::vector<Vec3> firstChildAt(const char* name) {
+        SceneObject* first = tool()->childCount() ? tool()->child(0) : nullptr;
+        const Vec3 lead = first ? first->position() - action().probe() : Vec3{};
+        std::vector<Vec3> out = at({name});
+        for (Vec3& p : out)
+            p = p - lead;
+        return out;
+    }
     std::vector<Vec3> at(std::initializer_list<const char*> names) {
         std::vector<Vec3> out;
         for (const char* n : names) {
@@ -815,8 +825,10 @@ TEST_F(SweepingTools, TargetActionsFinishThroughDragsAndReplayTheSame) {
          }),
          {"Shot_1"}},
         {"EyesDrop", "5_10", 2.2, each({"Drop_0", "Drop_1"}, 3.5), 0, 1.2, "5_11", [](SweepingTools&) {}},
-        {"HairWarmer", "5_11", 2.2, each({"Warm_0"}, 0), 0, 1.2, "5_12", [](SweepingTools&) {}},
-        {"Mask", "5_12", 2.2, each({"MaskSpot"}, 0), 0, 1.2, "5_13", [](SweepingTools&) {}},
+        {"HairWarmer", "5_11", 2.2, [](SweepingTools& t) { t.sweep(t.firstChildAt("Warm_0"), 1); }, 0, 1.2,
+         "5_12", [](SweepingTools&) {}},
+        {"Mask", "5_12", 2.2, [](SweepingTools& t) { t.sweep(t.firstChildAt("MaskSpot"), 1); }, 0, 1.2,
+         "5_13", [](SweepingTools&) {}},
         {"WaterMagic", "5_13", 2.2, each({"Cup"}, 0), 0, 1.2, "5_14", [](SweepingTools&) {}},
     };
     for (const Kind& k : kinds)
@@ -913,7 +925,7 @@ TEST_F(SweepingTools, HairWarmerFadesThroughBlackOnlyOnItsLevels) {
         SCOPED_TRACE(lvl);
         open(lvl, "5_11");
         const int before = action().lastStep;
-        sweep(at({"Warm_0"}), 1);
+        sweep(firstChildAt("Warm_0"), 1);
         bool sawBlack = false;
         for (int i = 0; i < 60 * 8 && action().lastStep == before; ++i) {
             frames(1);
