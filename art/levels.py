@@ -393,7 +393,7 @@ def mermaid(out):
     L.items("EyesPencilLine", [("%d_%s" % (i, n), P.liner_item(i)) for i, n in
                                enumerate(["Ink", "Violet", "Ocean", "Rust", "Moss"])],
             prefab=draw_prefab_points(None, (0, P.EYES_Y + 0.1), 1.6, 0.4, 4, 1, ORDER["lash"]))
-    L.write(nodes, lid=mix("#d8c9b0", skin, 0.6))
+    L.write(nodes, lid=mix("#d8c9b0", skin, 0.8))
     return L
 
 
@@ -569,7 +569,7 @@ def mummy(out):
     L.stage(step("Skin", ["Face_1"], bar="Percentage", title="Skin"),
             step("Eyes", ["EyeL", "EyeR"], eye="Open"),
             step("Mask", ["MaskSpot"], zoom="ZoomOut"))
-    L.write(nodes, lid=mix("#d9ccb0", skin, 0.5), shake=True, crack=CRACK)
+    L.write(nodes, lid=mix("#d9ccb0", skin, 0.8), shake=True, crack=CRACK)
     return L
 
 
@@ -664,7 +664,7 @@ def the_witch(out):
     L.items("EyebrowPencil", [("%d_%s" % (i, n), P.brow_item(i)) for i, n in
                               enumerate(["Soft", "Arched", "Fine", "Bold", "Berry"])],
             prefab=draw_prefab_points(None, (0, P.BROW_Y), 1.6, 0.3, 4, 1, ORDER["brow"] + 1))
-    L.write(nodes, lid=mix(green, skin, 0.5))
+    L.write(nodes, lid=mix(green, skin, 0.8))
     return L
 
 
@@ -771,7 +771,7 @@ def snow_white(out):
             step("Mirror", ["Sparkles"], zoom="ZoomOut", bar="Count", title="Shine"))
     L.items("Lips", [("%d_%s" % (i, n), P.lips_item(i)) for i, n in enumerate(["Rose", "Berry", "Wine", "Peach", "Lilac"])])
     L.items("Ear", [("%d_%s" % (i, n), P.ear_one(skin, i)) for i, n in enumerate(["Plain", "Elf", "Gold", "Crystal", "Pearls"])])
-    L.write(nodes, lid=mix("#e6ecf4", skin, 0.5))
+    L.write(nodes, lid=mix("#e6ecf4", skin, 0.8))
     return L
 
 
@@ -876,7 +876,7 @@ def soldier_zombie(out):
             step("Hat", ["Hat"], zoom="ZoomOut", sel="Drag", item="Hat"))
     L.items("Hat", [("0_Blank", None)] + [("%d_%s" % (i, n), P.hat_item(i)) for i, n in
                                           enumerate(["Flowers", "Beret", "Tiara", "SunHat", "Bow"], 1)])
-    L.write(nodes, lid=mix(grey, skin, 0.5), shake=True, crack=CRACK)
+    L.write(nodes, lid=mix(grey, skin, 0.8), shake=True, crack=CRACK)
     return L
 
 
