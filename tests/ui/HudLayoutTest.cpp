@@ -60,7 +60,7 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/../assets");
+        engine.resources().setRoot(MAKEOVER_SOURCE_ASSETS);
         engine.setScreenSize(GetParam().first, GetParam().second);
         GameScenes::install(engine);
         driver = std::make_unique<Driver>(engine, "MenuScene");
