@@ -3,7 +3,8 @@
 // --no-after-pictures` does). Reported: the wall time of one whole game, and as counters the game time
 // played and the levels finished. Beside it, the reference: the engine's bare frame loop run for the
 // same number of frames with nothing in the scene, the floor under any run of that much game time.
-// (The goal: the whole game in under 3 s of wall time on one core: `taskset -c 0 build/release/bench_autoplay`.)
+// (The goal: the whole game in under 3 s of wall time on one core: `taskset -c 0
+// build/release/bench_autoplay`.)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,7 +26,8 @@ double g_gameSeconds = 0;
 
 void BM_AutoplayShippedGame(benchmark::State& state) {
     mk::Log::setStderr(false);
-    const fs::path work = fs::temp_directory_path() / ("makeover-bench-autoplay-" + std::to_string(::getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("makeover-bench-autoplay-" + std::to_string(::getpid()));
     mk::AutoplayTotals totals;
     int run = 0;
     for (auto _ : state) {
