@@ -6,8 +6,8 @@
 // selection string is exact) and that entering the level with the step finished looks the same.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -59,8 +59,8 @@ class TestAds : public GameAds {
     std::vector<std::function<void(bool)>> held;
 };
 
-const std::vector<std::string> kRecordNames = {"Eyes",          "Hair",           "Nose",     "Hat", "Lips",
-                                               "EyebrowPencil", "EyesPencilLine", "Lipstick", "Ear", "Pencil"};
+const std::vector<std::string> kRecordNames = {
+    "Eyes", "Hair", "Nose", "Hat", "Lips", "EyebrowPencil", "EyesPencilLine", "Lipstick", "Ear", "Pencil"};
 
 // The default selection string with one tool's record replaced.
 std::string selectionWith(const std::string& tool, const std::string& record) {
@@ -136,7 +136,9 @@ class ItemSteps : public ::testing::Test {
     LevelManager& lm() { return *LevelManager::instance; }
     SelectionPanel& panel() { return *SelectionPanel::instance; }
     std::string selection() { return PrefStore::current().getString(level + "Selection"); }
-    std::string itemPath(int id) { return "SelectionCanvas/SelectionPanel/Content/Item_" + std::to_string(id); }
+    std::string itemPath(int id) {
+        return "SelectionCanvas/SelectionPanel/Content/Item_" + std::to_string(id);
+    }
     ItemSelectableBtn* button(int id) {
         SceneObject* b = object(itemPath(id));
         return b ? b->getComponent<ItemSelectableBtn>() : nullptr;
@@ -305,7 +307,10 @@ TEST_F(ItemSteps, EyesRideOntoBothSlotsInBothLayouts) {
     for (const char* lvl : {"Mermaid", "KoreaZombie"}) {
         level = lvl;
         const bool meshShown = level != "KoreaZombie";
-        const Step eyes{"Eyes", "4_1", "4_2", 3,
+        const Step eyes{"Eyes",
+                        "4_1",
+                        "4_2",
+                        3,
                         [meshShown](ItemSteps& t) {
                             for (const char* slot : {"Eye_L", "Eye_R"}) {
                                 ASSERT_TRUE(t.cover()) << slot;
@@ -322,8 +327,8 @@ TEST_F(ItemSteps, EyesRideOntoBothSlotsInBothLayouts) {
                             const bool flat = t.level == "KoreaZombie";
                             for (const char* eye : {"Eye_L", "Eye_R"})
                                 EXPECT_TRUE(t.shown(eye)) << eye;
-                            for (const char* slot : flat ? std::vector{"Eye_L", "Eye_R"}
-                                                         : std::vector{"Ball_L", "Ball_R"}) {
+                            for (const char* slot :
+                                 flat ? std::vector{"Eye_L", "Eye_R"} : std::vector{"Ball_L", "Ball_R"}) {
                                 EXPECT_EQ(t.spriteName(slot), "3_Eyes") << slot;
                                 EXPECT_TRUE(t.shown(slot)) << slot;
                             }
@@ -338,17 +343,31 @@ TEST_F(ItemSteps, DrawItemsAreRevealedUnderTheToolAndReplayTheSame) {
     const std::vector<Step> steps = {
         {"EyesPencilLine", "2_1", "2_2", 3, draw("EyesPencilLine_3_EyesPencilLine"),
          LOOK(EXPECT_TRUE(t.shown("EyesPencilLine_3_EyesPencilLine"))), "EyesPencilLine:,0,3:3"},
-        {"Lipstick", "2_2", "2_3", 4, draw("Lipstick_4_Lipstick"), LOOK(EXPECT_TRUE(t.shown("Lipstick_4_Lipstick"))),
-         "Lipstick:,0,4:4"},
+        {"Lipstick", "2_2", "2_3", 4, draw("Lipstick_4_Lipstick"),
+         LOOK(EXPECT_TRUE(t.shown("Lipstick_4_Lipstick"))), "Lipstick:,0,4:4"},
         {"EyebrowPencil", "2_4", "2_5", 5, draw("EyebrowPencil_5_EyebrowPencil"),
          LOOK(EXPECT_TRUE(t.shown("EyebrowPencil_5_EyebrowPencil"))), "EyebrowPencil:,0,5:5"},
         // Entered finished, the pencil's step shows the authored sign, not the chosen one.
-        {"Pencil", "2_5", "2_6", 1, draw("Pencil_1_Pencil"), LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
-         "Pencil:,0,1:1", 2.2, {"1_Pencil", "SpecialSign"}},
+        {"Pencil",
+         "2_5",
+         "2_6",
+         1,
+         draw("Pencil_1_Pencil"),
+         LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
+         "Pencil:,0,1:1",
+         2.2,
+         {"1_Pencil", "SpecialSign"}},
         // The skin's panel opens when the tool has arrived and armed its mask over the old face; the
         // skin has no selection record, so nothing is stored. Entered finished, the step shows the
         // authored last face, not the chosen skin.
-        {"Skin", "2_6", "3_1", 2, draw("Skin_2_Skin"), LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))), "", 2.2,
+        {"Skin",
+         "2_6",
+         "3_1",
+         2,
+         draw("Skin_2_Skin"),
+         LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))),
+         "",
+         2.2,
          {"2_Skin", "Face_3"}},
     };
     for (const Step& k : steps)
