@@ -117,7 +117,7 @@ NECK = (0.0, 5.3)
 TORSO_BELOW = 5.2
 ROOT_NODES = {"Background", "BubbleSpawner"}
 # The blink's eyelids: a sprite drawn from its top down to its "_Progress" material float.
-EYELIDS = False
+EYELIDS = True
 # The neck's crack score on the shaking levels: below 9961 the neck never cracks (the first head shake
 # checks 20 + 20 + score - 10000 against a draw from 0 to 99).
 CRACK = 0
@@ -360,9 +360,9 @@ def mermaid(out):
     nodes.append(Node("Hair", P.HAIR).add(
         h0, Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair(hairc, "curly", 60)), ORDER["hair"], visible=False)))
     nodes.append(Node("Mask", P.FACE, L.spr("Mask", P.face_mask("#9fe0c0")), ORDER["mask"], visible=False))
-    nodes.append(falling("Shell1", at(-1.3, 1.6), L.spr("Shell1", P.shell_bit(1))))
+    nodes.append(falling("Shell1", at(-1.35, 1.1), L.spr("Shell1", P.shell_bit(1))))
     nodes.append(falling("Shell2", at(1.45, 0.9), L.spr("Shell2", P.shell_bit(2))))
-    nodes.append(falling("Starfish", at(0.6, 2.15), L.spr("Starfish", P.shell_bit(0))))
+    nodes.append(falling("Starfish", at(1.0, 1.95), L.spr("Starfish", P.shell_bit(0))))
     nodes.append(helper("HairTop", at(0, 2.0)))
     nodes.append(helper("MaskSpot", at(0, 0.1)))
     nodes.append(Node("BubbleSpawner", (0, 1.0), components=[
@@ -393,7 +393,7 @@ def mermaid(out):
     L.items("EyesPencilLine", [("%d_%s" % (i, n), P.liner_item(i)) for i, n in
                                enumerate(["Ink", "Violet", "Ocean", "Rust", "Moss"])],
             prefab=draw_prefab_points(None, (0, P.EYES_Y + 0.1), 1.6, 0.4, 4, 1, ORDER["lash"]))
-    L.write(nodes, lid=mix("#d8c9b0", skin, 0.6))
+    L.write(nodes, lid=mix("#d8c9b0", skin, 0.8))
     return L
 
 
@@ -540,13 +540,13 @@ def mummy(out):
     nodes.append(Node("Hair", P.HAIR).add(
         h0, wraps, Node("Hair_2", P.HAIR, L.spr("Hair_2", P.hair("#3a2a24", "spiky")), ORDER["hair"], visible=False)))
     bugs = Node("Bugs", at(0, 0), components=[{"type": "AudioChannel", "clip": "Sound/Special/Mummy/Bugs", "loop": True}])
-    for i, (x, y) in enumerate([(-0.9, 0.3), (0.95, -0.4), (0.3, 1.5)]):
+    for i, (x, y) in enumerate([(-0.9, 0.3), (0.95, -0.4), (0.25, 1.05)]):
         b = Node("Bug%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/Bug", "animation": "Idle",
                                                         "loop": True, "sortingOrder": ORDER["target"] + 1})
         b.add(Node("Daisy%d" % (i + 1), at(x, y), L.spr("Daisy", P.bug_squashed()), ORDER["target"] + 1, visible=False))
         bugs.add(b)
     nodes.append(bugs)
-    nodes.append(Node("Web1", at(-1.5, 2.2), L.spr("Web", P.cobweb()), ORDER["target"]))
+    nodes.append(Node("Web1", at(-1.55, 1.8), L.spr("Web", P.cobweb()), ORDER["target"]))
     nodes.append(Node("Web2", at(1.55, -1.3), L.spr("Web", P.cobweb()), ORDER["target"]))
     nodes.append(falling("Scarab1", at(-1.2, -2.6), L.spr("Scarab", P.scarab())))
     nodes.append(falling("Scarab2", at(1.1, -3.1), L.spr("Scarab", P.scarab())))
@@ -569,7 +569,7 @@ def mummy(out):
     L.stage(step("Skin", ["Face_1"], bar="Percentage", title="Skin"),
             step("Eyes", ["EyeL", "EyeR"], eye="Open"),
             step("Mask", ["MaskSpot"], zoom="ZoomOut"))
-    L.write(nodes, lid=mix("#d9ccb0", skin, 0.5), shake=True, crack=CRACK)
+    L.write(nodes, lid=mix("#d9ccb0", skin, 0.8), shake=True, crack=CRACK)
     return L
 
 
@@ -664,7 +664,7 @@ def the_witch(out):
     L.items("EyebrowPencil", [("%d_%s" % (i, n), P.brow_item(i)) for i, n in
                               enumerate(["Soft", "Arched", "Fine", "Bold", "Berry"])],
             prefab=draw_prefab_points(None, (0, P.BROW_Y), 1.6, 0.3, 4, 1, ORDER["brow"] + 1))
-    L.write(nodes, lid=mix(green, skin, 0.5))
+    L.write(nodes, lid=mix(green, skin, 0.8))
     return L
 
 
@@ -739,7 +739,7 @@ def snow_white(out):
                                  "sortingOrder": ORDER["haireffect"] + 1}))
         effect.add(z)
     nodes.append(effect)
-    for i, (x, y) in enumerate([(-1.1, 1.7), (1.0, 0.95), (0.2, 2.3)]):
+    for i, (x, y) in enumerate([(-1.2, 1.15), (1.0, 0.95), (0.5, 2.0)]):
         b = Node("LadyBug%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/Bug", "animation": "Idle",
                                                             "loop": True, "sortingOrder": ORDER["target"] + 1})
         b.add(Node("Snowdrop%d" % (i + 1), at(x, y), L.spr("Snowdrop", P.bug_squashed()), ORDER["target"] + 1, visible=False))
@@ -771,7 +771,7 @@ def snow_white(out):
             step("Mirror", ["Sparkles"], zoom="ZoomOut", bar="Count", title="Shine"))
     L.items("Lips", [("%d_%s" % (i, n), P.lips_item(i)) for i, n in enumerate(["Rose", "Berry", "Wine", "Peach", "Lilac"])])
     L.items("Ear", [("%d_%s" % (i, n), P.ear_one(skin, i)) for i, n in enumerate(["Plain", "Elf", "Gold", "Crystal", "Pearls"])])
-    L.write(nodes, lid=mix("#e6ecf4", skin, 0.5))
+    L.write(nodes, lid=mix("#e6ecf4", skin, 0.8))
     return L
 
 
@@ -876,7 +876,7 @@ def soldier_zombie(out):
             step("Hat", ["Hat"], zoom="ZoomOut", sel="Drag", item="Hat"))
     L.items("Hat", [("0_Blank", None)] + [("%d_%s" % (i, n), P.hat_item(i)) for i, n in
                                           enumerate(["Flowers", "Beret", "Tiara", "SunHat", "Bow"], 1)])
-    L.write(nodes, lid=mix(grey, skin, 0.5), shake=True, crack=CRACK)
+    L.write(nodes, lid=mix(grey, skin, 0.8), shake=True, crack=CRACK)
     return L
 
 

@@ -75,8 +75,9 @@ def cream():
 
 def concealer():
     s = Sprite(0.6, 0.5)
-    s.path(blob(0, 4, 22, 9, 0.2, 5, 26, 18), "#f4c8a8", None, 0, 0.95)
-    s.shine(-6, -2, 8, 4, 0.5, 0)
+    # a thin dab that blends into the skin (it takes the place of the spot it covers)
+    s.path(blob(0, 4, 22, 9, 0.2, 5, 26, 18), "#f2c2a0", None, 0, 0.5)
+    s.path(blob(0, 4, 15, 9, 0.2, 5, 18, 12), "#f6cfb0", None, 0, 0.4)
     return s
 
 

@@ -227,6 +227,12 @@ void LevelManager::SpecialStepCompleted() {
 // ---- end of level ----
 
 void LevelManager::ENDGAME() {
+    // The end screen shows the finished look only: no step targets or their markers are left. (Entering a
+    // finished level ends it at once, before its tool has arrived; see addTargetToList.)
+    ended = true;
+    listTarget.clear();
+    if (aimParent) engine().destroyChildren(aimParent.get());
+    listAim.clear();
     if (characterBehavior) {
         characterBehavior->isShake = false;
         if (characterBehavior->specialBehavior) characterBehavior->specialBehavior->normalize();
@@ -249,7 +255,7 @@ void LevelManager::checkLevelDone(const std::string& characterName) {
 
 void LevelManager::addTargetToList() {
     const Step* cur = currentStep();
-    if (!cur) return;
+    if (!cur || ended) return;
     listAim.clear();
     for (const auto& name : cur->listTargetsName) {
         Ref<SceneObject> o(engine().find(name));

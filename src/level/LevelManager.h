@@ -73,6 +73,8 @@ class LevelManager : public Component {
     void SpecialStepCompleted();
     void checkLevelDone(const std::string& characterName);
     void ENDGAME();
+    // The level has ended in this scene (end screen): a tool change still under way brings no targets.
+    bool ended = false;
     void addTargetToList();
     void showHelp();
     float checkToolVeclocity();

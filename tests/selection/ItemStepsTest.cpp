@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +100,7 @@ class ItemSteps : public ::testing::Test {
         GameScenes::install(engine);
         driver = std::make_unique<Driver>(engine, "MenuScene");
         GameAds::connect([this] { return &ads; });
+        logStart = Log::lastNumber();
     }
     void TearDown() override {
         GameAds::connect([] { return static_cast<GameAds*>(nullptr); });
@@ -139,9 +141,12 @@ class ItemSteps : public ::testing::Test {
     std::string itemPath(int id) {
         return "SelectionCanvas/SelectionPanel/Content/Item_" + std::to_string(id);
     }
+    // The button of an item (the panel's list is in item order), or null.
     ItemSelectableBtn* button(int id) {
-        SceneObject* b = object(itemPath(id));
-        return b ? b->getComponent<ItemSelectableBtn>() : nullptr;
+        auto& list = panel().listSelectionBtn;
+        ItemSelectableBtn* b = size_t(id) < list.size() ? list[size_t(id)].get() : nullptr;
+        EXPECT_TRUE(b) << "item " << id;
+        return b;
     }
     json tapItem(int id) { return cmd({{"cmd", "tap"}, {"object", itemPath(id)}}); }
 
@@ -205,16 +210,17 @@ class ItemSteps : public ::testing::Test {
                 it = it->rfind(name + " at ", 0) == 0 ? out.erase(it) : std::next(it);
         return out;
     }
+    // Lines holding the text written since the test began.
     int logCount(const std::string& text) {
         int n = 0;
-        for (const auto& line : cmd({{"cmd", "log"}})["lines"])
-            if (line["text"].get<std::string>().find(text) != std::string::npos) ++n;
+        for (const auto& line : Log::since(logStart))
+            if (line.text.find(text) != std::string::npos) ++n;
         return n;
     }
 
     struct Step {
         std::string tool, progress, nextProgress;
-        int item;
+        int item; // the button tapped (-1: a step without a panel)
         std::function<void(ItemSteps&)> play;
         std::function<void(ItemSteps&)> look;
         std::string record; // the tool's record afterwards ("" = the string stays the default)
@@ -229,9 +235,11 @@ class ItemSteps : public ::testing::Test {
         open(lvl, k.progress, k.settle, selectionWith("", ""));
         ASSERT_EQ(ToolController::instance->toolNameString, k.tool);
         const int before = action().lastStep;
-        const size_t videos = ads.placements.size();
-        tapItem(k.item);
-        EXPECT_EQ(ads.placements.size(), videos + 1) << "item " << k.item << " is locked: a video plays";
+        if (k.item >= 0) {
+            const size_t videos = ads.placements.size();
+            tapItem(k.item);
+            EXPECT_EQ(ads.placements.size(), videos + 1) << "item " << k.item << " is locked: a video plays";
+        }
         k.play(*this);
         for (int i = 0; i < 60 * 6 && action().lastStep == before; ++i)
             frames(1);
@@ -251,6 +259,7 @@ class ItemSteps : public ::testing::Test {
     TestAds ads;
     std::string level = "Items";
     Vec3 finger{};
+    int64_t logStart = 0;
 };
 
 #define LOOK(body) [](ItemSteps& t) { body; }
@@ -295,6 +304,17 @@ TEST_F(ItemSteps, DragItemsRideOnTheToolOntoTheirSlotsAndReplayTheSame) {
              EXPECT_TRUE(t.shown("Ear_0_R"));
          }),
          "Ear:,0,2:2"},
+        // The needles: an item kind without a panel; the tool snaps onto each needle slot.
+        {"Needle", "3_2", "3_3", -1,
+         [](ItemSteps& t) {
+             for (const char* slot : {"Needle_0", "Needle_1", "Needle_2"})
+                 t.dragOnto(slot);
+         },
+         LOOK({
+             for (const char* n : {"Needle_0", "Needle_1", "Needle_2"})
+                 EXPECT_TRUE(t.shown(n)) << n;
+         }),
+         ""},
     };
     for (const Step& k : steps)
         playStep(k);
@@ -372,6 +392,143 @@ TEST_F(ItemSteps, DrawItemsAreRevealedUnderTheToolAndReplayTheSame) {
     };
     for (const Step& k : steps)
         playStep(k);
+}
+
+// A chosen button stays chosen: tapping it again asks for no second video and changes nothing; the
+// held video's answer then unlocks and applies the item.
+TEST_F(ItemSteps, TappingTheSelectedButtonDoesNothing) {
+    ads.hold = true;
+    open(level, "1_2", 2.2, selectionWith("Hair", "Hair:0,2,:0"));
+    tapItem(3);
+    ASSERT_EQ(ads.placements, std::vector<std::string>{"SelectionItem_Items_Hair3"});
+    EXPECT_FALSE(panel().isOpen());
+    ASSERT_TRUE(button(3)->isSelected);
+    panel().owner().setActive(true);
+    tapItem(3);
+    EXPECT_EQ(ads.placements.size(), 1u);
+    EXPECT_EQ(selection(), selectionWith("Hair", "Hair:0,2,:0"));
+    ads.held[0](true);
+    EXPECT_EQ(selection(), selectionWith("Hair", "Hair:,0,2,3:3"));
+    ASSERT_TRUE(cover());
+    EXPECT_EQ(cover()->getComponent<SpriteView>()->spriteName(), "3_Hair");
+    // An unlocked item applies at once; tapped again it does not make the cover a second time.
+    open(level, "1_2", 2.2, selectionWith("Hair", "Hair:0,2,:0"));
+    const int made = logCount("Tool image is changed!");
+    tapItem(2);
+    EXPECT_EQ(logCount("Tool image is changed!"), made + 1);
+    panel().owner().setActive(true);
+    tapItem(2);
+    EXPECT_EQ(logCount("Tool image is changed!"), made + 1);
+    EXPECT_EQ(selection(), selectionWith("Hair", "Hair:,0,2:2"));
+}
+
+TEST_F(ItemSteps, TheBlankHatCompletesTheStepAndLeavesNoHat) {
+    open(level, "1_4", 2.2, selectionWith("", ""));
+    const int before = action().lastStep;
+    ASSERT_TRUE(button(0)->isBlank);
+    tapItem(0);
+    EXPECT_TRUE(ads.placements.empty());
+    EXPECT_EQ(lm().stage * 10 + lm().step, 15) << "the Hat step ends at once";
+    EXPECT_EQ(action().lastStep, before);
+    EXPECT_EQ(PrefStore::current().getString("ItemsProgress"), "1_5");
+    EXPECT_EQ(selection(), selectionWith("Hat", "Hat:,0:0"));
+    EXPECT_FALSE(cover());
+    wait(2.5);
+    auto* hat = object("Hat")->getComponent<SpriteView>();
+    EXPECT_FALSE(hat->visible() && hat->hasSprite()) << hat->spriteName();
+    // Entered again, the finished Hat step still shows no hat.
+    open(level, "1_5", 0.1);
+    hat = object("Hat")->getComponent<SpriteView>();
+    EXPECT_FALSE(hat->visible() && hat->hasSprite()) << hat->spriteName();
+}
+
+// A Draw item scales the restore mask by its own x scale on KoreaZombie, and by that scale times the
+// screen's aspect against 9:16 elsewhere (here 3:4, so 4/3).
+TEST_F(ItemSteps, DrawItemsScaleTheMaskByLevel) {
+    engine.setScreenSize(1080, 1440);
+    for (auto [lvl, progress, scale] :
+         {std::tuple{"Items", "2_2", 4.0f / 3.0f}, std::tuple{"KoreaZombie", "3_2", 1.0f}}) {
+        SCOPED_TRACE(lvl);
+        level = lvl;
+        open(level, progress, 2.2, selectionWith("Lipstick", "Lipstick:0,3,:0"));
+        tapItem(3);
+        SceneObject* item = object("Lipstick_3_Lipstick");
+        ASSERT_TRUE(item);
+        EXPECT_FLOAT_EQ(item->localScale().x, 1.0f);
+        EXPECT_NEAR(lm().scratchCardManagerRestore->owner().localScale().x, scale, 1e-5);
+        EXPECT_TRUE(lm().scratchCardManagerRestore->owner().activeSelf());
+    }
+}
+
+TEST_F(ItemSteps, RemakingTheCoverBeforeAnyCoverDoesNothing) {
+    open(level, "2_1", 2.2);
+    auto* ts = tool()->getComponent<ToolSelectable>();
+    ASSERT_FALSE(ts->spriteTemp);
+    const size_t children = tool()->childCount();
+    ts->changeCoverImg();
+    frames(1);
+    EXPECT_EQ(tool()->childCount(), children);
+    EXPECT_FALSE(ts->coverImage);
+    EXPECT_FALSE(ts->spriteTemp);
+}
+
+// A DrawNoScratch step opens no panel; a choice applied on it replaces the target by the item and
+// prepares no drawing.
+TEST_F(ItemSteps, DrawNoScratchReplacesTheTargetWithoutAMask) {
+    open(level, "3_3", 2.2);
+    EXPECT_FALSE(panel().isOpen());
+    EXPECT_GE(logCount("Case missing!"), 1);
+    panel().createPanel("Lipstick");
+    ItemSelectableBtn* b = button(3);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->itemTemplate) << "item objects are loaded for Draw steps only";
+    b->initItemTemplates(engine.resources().allTemplates("SelectableItems/Items/Lipstick/Prefabs")[3]);
+    const int masks = logCount("restore scratch mask created");
+    b->changeBySelectionType();
+    frames(1);
+    ASSERT_EQ(lm().listTarget.size(), 1u);
+    EXPECT_EQ(lm().listTarget[0]->name(), "Lipstick_3_Lipstick");
+    EXPECT_FALSE(object("Mouth_0"));
+    EXPECT_EQ(logCount("restore scratch mask created"), masks);
+    EXPECT_FALSE(lm().scratchCardManagerRestore->owner().activeSelf());
+}
+
+// The blinking preview: a see-through copy of the first target in its place, its alpha going to a
+// third and back; it goes when an item is chosen.
+TEST_F(ItemSteps, BlinkTargetShowsACopyThatGoesWhenAnItemIsChosen) {
+    open(level, "1_6", 2.2, selectionWith("Ear", "Ear:0,2,:0"));
+    SceneObject* source = object("Ear_0_L");
+    button(2)->blinkTarget();
+    ASSERT_EQ(panel().listFakeTarget.size(), 1u);
+    SceneObject* copy = panel().listFakeTarget[0].get();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->parent(), source->parent());
+    EXPECT_NEAR((copy->position() - source->position()).length(), 0, 1e-5);
+    auto* view = copy->getComponent<SpriteView>();
+    EXPECT_TRUE(view->visible());
+    EXPECT_FLOAT_EQ(view->color.a, 0);
+    wait(0.5);
+    EXPECT_NEAR(view->color.a, 1.0f / 3.0f, 0.02f);
+    wait(0.5);
+    EXPECT_NEAR(view->color.a, 0, 0.02f);
+    button(2)->stopBlink(); // not selected: the copy stays
+    frames(1);
+    EXPECT_TRUE(panel().listFakeTarget[0]);
+    tapItem(2);
+    EXPECT_FALSE(panel().listFakeTarget[0]);
+}
+
+// The skin has no selection record: its first item is still free. A skin drawn with the skin brush
+// cannot be finished, and the log says why.
+TEST_F(ItemSteps, SkinPanelAndSkinBrushDrawing) {
+    open(level, "2_3", 2.2);
+    EXPECT_EQ(panel().listIndexUnlocked, std::vector<int>{0});
+    EXPECT_FALSE(button(0)->isADS);
+    EXPECT_TRUE(button(1)->isADS);
+    tapItem(3);
+    EXPECT_EQ(logCount("case missing"), 1);
+    EXPECT_EQ(logCount("a Draw item cannot be drawn with SkinBrush"), 1);
+    EXPECT_EQ(selection(), selectionWith("", ""));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/CharacterBodyPart.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Driver.h"
@@ -1069,6 +1070,73 @@ TEST_F(SweepingTools, HookTargetFallsAndRemovesItself) {
     EXPECT_EQ(action().lastStep, before + 1);
     EXPECT_FLOAT_EQ(countAtRise, 1);
     EXPECT_EQ(PrefStore::current().getString("SweepProgress"), "5_4");
+}
+
+} // namespace
+} // namespace mk
+
+namespace mk {
+namespace {
+
+// A target or character without the part an action needs: the action skips that part with a debug
+// line and the step still ends. Hook without a rigid body and SelfDestroy: the target stays put and
+// goes at the start point. Knife without the face's blood node: the mark stays on its target (and
+// goes with it). Mask and HairWarmer without a first child: distances from the tool itself.
+TEST_F(SweepingTools, ActionsMissingAPartSkipItAndEndTheStep) {
+    struct Case {
+        const char* progress;
+        std::vector<const char*> targets;
+        std::function<void(SweepingTools&)> remove; // what the content lacks
+        const char* line;                           // the debug line that says so
+        std::function<void(SweepingTools&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"5_3",
+         {"Pick_1"},
+         [](SweepingTools& t) {
+             SceneObject* pick = t.object("Pick_1");
+             t.engine.destroy(pick->getComponent<RigidBody2D>());
+             t.engine.destroy(pick->getComponent<SelfDestroy>());
+         },
+         "has no rigid body",
+         LOOK({ EXPECT_EQ(t.object("Pick_1"), nullptr); })},
+        {"5_5",
+         {"CutLeft", "CutRight"},
+         [](SweepingTools&) { CharacterBodyPart::instance->faceBlood.reset(); },
+         "no faceBlood",
+         LOOK({
+             EXPECT_EQ(t.object("CutLeft_Mark"), nullptr);
+             EXPECT_EQ(t.object("FaceBlood")->childCount(), 0u);
+         })},
+        {"5_12",
+         {"MaskSpot"},
+         [](SweepingTools& t) {
+             while (t.tool()->childCount())
+                 t.tool()->child(0)->setParent(nullptr);
+         },
+         "no child 0",
+         [](SweepingTools&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        open("Sweep", c.progress);
+        c.remove(*this);
+        frames(1);
+        const int64_t logFrom = Log::lastNumber();
+        const int before = action().lastStep;
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            if (i) wait(3.0);
+            sweep(at({c.targets[i]}), 1);
+        }
+        for (int i = 0; i < 60 * 8 && action().lastStep == before; ++i)
+            frames(1);
+        EXPECT_EQ(action().lastStep, before + 1);
+        bool said = false;
+        for (const LogLine& l : Log::since(logFrom))
+            said = said || l.text.find(c.line) != std::string::npos;
+        EXPECT_TRUE(said) << c.line;
+        c.check(*this);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shipped game scene's HUD on a phone-sized, a large phone and a wide desktop screen: at each moment of a
 // level (a counting step, the stage-complete banner, the next-stage panel, an item step with its chooser, a
-// percentage step, the end screen) every HUD element that draws something lies inside the screen.
+// percentage step, every shipped level's first step, the end screen) every HUD element that draws
+// something lies inside the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Driver.h"
@@ -58,7 +60,7 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
     void SetUp() override {
         Log::setStderr(false);
         PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/../assets");
+        engine.resources().setRoot(MAKEOVER_SOURCE_ASSETS);
         engine.setScreenSize(GetParam().first, GetParam().second);
         GameScenes::install(engine);
         driver = std::make_unique<Driver>(engine, "MenuScene");
@@ -69,10 +71,10 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
         return answer;
     }
     void wait(double s) { cmd({{"cmd", "wait"}, {"seconds", s}}); }
-    void open(const std::string& progress, double settle) {
+    void open(const std::string& progress, double settle, const std::string& level = "Mermaid") {
         cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
-        cmd({{"cmd", "prefs.set"}, {"key", "MermaidProgress"}, {"type", "string"}, {"value", progress}});
-        cmd({{"cmd", "load"}, {"scene", "GameScene"}, {"level", "Mermaid"}});
+        cmd({{"cmd", "prefs.set"}, {"key", level + "Progress"}, {"type", "string"}, {"value", progress}});
+        cmd({{"cmd", "load"}, {"scene", "GameScene"}, {"level", level}});
         wait(settle);
     }
     void finishStep() {
@@ -159,6 +161,15 @@ TEST_P(HudLayout, EveryElementStaysOnTheScreen) {
     expectInside("a drag step's chooser", playing);
     open("3_1", 4);
     expectInside("a percentage step", bar);
+    // Every shipped level's first step (its own title, icons and bar texts).
+    cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
+    ASSERT_TRUE(GameManager::instance);
+    const std::vector<std::string> levels = GameManager::instance->listLevelName;
+    EXPECT_GE(levels.size(), 6u);
+    for (const std::string& level : levels) {
+        open("1_1", 4, level);
+        expectInside(("the first step of " + level).c_str(), playing);
+    }
     // The end screen with its three buttons.
     open("3_4", 3);
     finishStep();
