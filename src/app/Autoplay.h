@@ -19,12 +19,19 @@ struct AutoplayOptions {
     LaunchOptions launch;            // assets, data folder (must be new or empty), seed
     std::vector<std::string> levels; // empty: every level, in the gallery's order
     std::string screenshots;         // a folder for one picture per finished step; empty: none
+    bool replayCheck = true;         // enter each finished level again and compare the character's look
+    bool adItems = false;            // on an item panel take the first item behind a rewarded video
     double stepBudgetSeconds = 120;  // game time one step may take before the level counts as stuck
 };
 
-// A hash of what can be seen: every node's name, active flag, visibility, sprite or skeleton, and
-// world position rounded to a hundredth, in tree order.
+// A hash of what can be seen: every active node that draws a sprite or a skeleton, by its path, the
+// sprite or skeleton it shows, its opacity in tenths and its world position rounded to a hundredth,
+// in tree order.
 uint64_t visibleTreeHash(const std::vector<const SceneObject*>& roots);
+// What the hash is made of: one line per drawing node, in tree order.
+// Places are world positions, or positions in `frame`'s own units when it is given.
+std::vector<std::string> visibleTreeLines(const std::vector<const SceneObject*>& roots,
+                                          const SceneObject* frame = nullptr);
 
 // Plays the levels; writes one line per level (and, for a level it could not finish, where it stuck)
 // to `out`. Returns 0 when every level was finished, 1 when one was not, 2 for a launch error.

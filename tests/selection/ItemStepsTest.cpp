@@ -531,5 +531,30 @@ TEST_F(ItemSteps, SkinPanelAndSkinBrushDrawing) {
     EXPECT_EQ(selection(), selectionWith("", ""));
 }
 
+// On the shipped game scene every item button of the open panel takes its own taps: none lies under
+// the HUD's bottom controls, in a phone-shaped window and in a wide one.
+TEST_F(ItemSteps, ShippedPanelButtonsAreNotCoveredByTheHud) {
+    engine.resources().setRoot(MAKEOVER_SOURCE_ASSETS);
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1600, 1000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine.setScreenSize(w, h);
+        open("Mermaid", "3_2", 3.0);
+        ASSERT_TRUE(panel().isOpen());
+        ASSERT_FALSE(panel().listSelectionBtn.empty());
+        for (size_t i = 0; i < panel().listSelectionBtn.size(); ++i) {
+            json box = cmd({{"cmd", "find"}, {"object", itemPath(int(i))}})["rect"]["screen"];
+            const float x = (box[0].get<float>() + box[2].get<float>()) / 2;
+            const float y = (box[1].get<float>() + box[3].get<float>()) / 2;
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x, w);
+            EXPECT_LE(box[3].get<float>(), h);
+            json down = cmd({{"cmd", "pointer"}, {"action", "down"}, {"screen", {x, y}}});
+            EXPECT_EQ(down["receiver"], itemPath(int(i)));
+            cmd({{"cmd", "pointer"}, {"action", "up"}, {"screen", {w / 2, 10}}});
+            frames(2);
+        }
+    }
+}
+
 } // namespace
 } // namespace mk

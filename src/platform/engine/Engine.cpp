@@ -54,6 +54,9 @@ void Engine::setScreenSize(int w, int h) {
 
 void Engine::setSimulatedClock(bool on) {
     simulated_ = on;
+    // The simulated wall clock starts on a whole second, so that whole-second readings (elapsed
+    // seconds since an event) depend on the simulated time alone, not on when the run began.
+    if (on) startWallMs_ -= startWallMs_ % 1000;
 }
 
 double Engine::realtimeSinceStartup() {
