@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -13,9 +14,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "content/ToolName.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -53,6 +57,13 @@ struct Gesture {
     // taken once the tool is free again.
     bool onePerPress = false;
 };
+
+// How far a finished look may be from its after picture and still match it: the mean channel
+// difference of the coarse cells, and the share of cells that differ plainly.
+// (A finished look that matches its picture still differs by up to about 4.5 and 3.5% here: the
+// stage sits a few pixels apart, sparkles and falling bits come and go.)
+constexpr double kLookMean = 6.0;
+constexpr double kLookCells = 0.05;
 
 const Gesture kSweep{};
 const Gesture kSweepLong{Points::Children, false, 4};
@@ -355,7 +366,29 @@ struct LevelResult {
     double gameSeconds = 0, wallSeconds = 0;
     uint64_t hash = 0;
     std::string failure;
+    std::string look; // how the finished look compares with the gallery's after picture
+    bool lookDiffers = false;
 };
+
+// A PNG file as an RGBA picture; empty when it cannot be read.
+Picture readPicture(const fs::path& file) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return p;
+    p.width = s->w;
+    p.height = s->h;
+    p.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&p.rgba[size_t(y) * size_t(s->w) * 4],
+                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return p;
+}
 
 class Autoplayer {
   public:
@@ -443,7 +476,12 @@ class Autoplayer {
             ++r.steps;
             shot(level + "_" + step);
             r.gameSeconds = player_.time() - t0;
+            // The character as the last step left it, before the end screen shrinks it into its frame.
+            SceneObject* character = characterNode();
+            const Vec3 endPos = character ? character->localPosition() : Vec3{};
+            const Vec3 endScale = character ? character->localScale() : Vec3{1, 1, 1};
             finishScreen(s);
+            if (opts_.afterPictures) compareWithAfterPicture(level, endPos, endScale, r);
             const std::vector<std::string> played = characterLines();
             r.hash = visibleTreeHash(rootsOf(engine_));
             tapNext();
@@ -497,6 +535,65 @@ class Autoplayer {
         throw Stuck("replay: the finished character entered again looks different from its play\n    only in "
                     "the play:" +
                     list(onlyPlayed) + "\n    only in the replay:" + list(onlyReplayed));
+    }
+    // The finished look against the gallery's after picture, both taken the same way (the character
+    // alone, see PortraitFrame).
+    void compareWithAfterPicture(const std::string& level, Vec3 endPos, Vec3 endScale, LevelResult& r) {
+        const fs::path after = engine_.resources().root() / "CharacterImages" / (level + "_After.png");
+        std::error_code ec;
+        if (!fs::exists(after, ec)) {
+            r.look = "no after picture " + after.string();
+            return;
+        }
+        const fs::path mine =
+            (opts_.screenshots.empty() ? data_ : fs::path(opts_.screenshots)) / (level + "_finished.png");
+        {
+            // The picture is the character alone on the whole stage: the end screen's framing (the
+            // camera where the last step left it, the character shrunk into the stage frame) is put
+            // back for it, as are the interface and the frame (see PortraitFrame).
+            PortraitFrame frame(engine_);
+            Camera* cam = Camera::main();
+            SceneObject* character = characterNode();
+            const Vec3 camPos = cam ? cam->node()->localPosition() : Vec3{};
+            const float camSize = cam ? cam->orthographicSize : 5;
+            const Vec3 pos = character ? character->localPosition() : Vec3{};
+            const Vec3 scale = character ? character->localScale() : Vec3{1, 1, 1};
+            if (cam) {
+                cam->node()->setLocalPosition({0, 0, camPos.z});
+                cam->orthographicSize = 5;
+            }
+            if (character) {
+                character->setLocalPosition(endPos);
+                character->setLocalScale(endScale);
+            }
+            driverShot(mine);
+            if (cam) {
+                cam->node()->setLocalPosition(camPos);
+                cam->orthographicSize = camSize;
+            }
+            if (character) {
+                character->setLocalPosition(pos);
+                character->setLocalScale(scale);
+            }
+        }
+        const Picture a = readPicture(mine), b = readPicture(after);
+        if (a.rgba.empty() || b.rgba.empty()) {
+            r.look = "cannot read " + (a.rgba.empty() ? mine : after).string();
+            r.lookDiffers = true;
+            return;
+        }
+        const LookDifference d = compareLooks(a, b);
+        r.lookDiffers = d.mean > kLookMean || d.differing > kLookCells;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%s the after picture (mean difference %.1f of 255, %.1f%% of cells differ)",
+                      r.lookDiffers ? "DIFFERS from" : "matches", d.mean, d.differing * 100);
+        r.look = text;
+        if (r.lookDiffers) r.look += "; finished look: " + mine.string();
+    }
+    SceneObject* characterNode() {
+        SceneObject* holder = engine_.find("CharacterHolder");
+        return holder && holder->childCount() > 0 ? holder->child(0) : nullptr;
     }
     // The finished look: what the character shows (the effects that come and go around it, such as
     // cut hair falling or bubbles rising, are no part of it).
@@ -719,6 +816,52 @@ void linesOf(const SceneObject& n, const std::string& parent, const Mat4* frame,
 
 } // namespace
 
+LookDifference compareLooks(const Picture& a, const Picture& b, int cell, int cellTolerance) {
+    LookDifference d;
+    if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0 || cell <= 0) {
+        d.mean = 255;
+        d.differing = 1;
+        return d;
+    }
+    // The mean colour of the cell at fractions [fx0, fx1) x [fy0, fy1) of a picture.
+    auto meanOf = [](const Picture& p, double fx0, double fx1, double fy0, double fy1, double out[3]) {
+        const int x0 = int(fx0 * p.width), x1 = std::max(x0 + 1, int(fx1 * p.width));
+        const int y0 = int(fy0 * p.height), y1 = std::max(y0 + 1, int(fy1 * p.height));
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = y0; y < y1 && y < p.height; ++y)
+            for (int x = x0; x < x1 && x < p.width; ++x) {
+                const uint8_t* px = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += px[c];
+                ++n;
+            }
+        for (int c = 0; c < 3; ++c)
+            out[c] = n ? sum[c] / n : 0;
+    };
+    const int cols = std::max(1, a.width / cell), rows = std::max(1, a.height / cell);
+    double total = 0;
+    int differing = 0;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            double ca[3], cb[3];
+            const double fx0 = double(i) / cols, fx1 = double(i + 1) / cols;
+            const double fy0 = double(j) / rows, fy1 = double(j + 1) / rows;
+            meanOf(a, fx0, fx1, fy0, fy1, ca);
+            meanOf(b, fx0, fx1, fy0, fy1, cb);
+            double worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double e = std::abs(ca[c] - cb[c]);
+                total += e;
+                worst = std::max(worst, e);
+            }
+            if (worst > cellTolerance) ++differing;
+        }
+    d.mean = total / (3.0 * cols * rows);
+    d.differing = double(differing) / (double(cols) * rows);
+    return d;
+}
+
 std::vector<std::string> visibleTreeLines(const std::vector<const SceneObject*>& roots,
                                           const SceneObject* frame) {
     std::vector<std::string> out;
@@ -798,6 +941,8 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
                 ++finished;
                 out << level << ": finished, " << r.steps << " steps, " << times << ", hash " << hex(r.hash)
                     << "\n";
+                if (!r.look.empty()) out << "  look: " << r.look << "\n";
+                if (r.lookDiffers) status = 1;
             } else {
                 status = 1;
                 out << level << ": NOT FINISHED after " << r.steps << " steps, " << times << "\n  "

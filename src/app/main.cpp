@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     autoplay->add_option("--seed", autoOpts.launch.seed, "random seed");
     autoplay->add_flag("!--no-replay-check", autoOpts.replayCheck,
                        "do not enter each finished level again to compare its look with the play's");
+    autoplay->add_flag("!--no-after-pictures", autoOpts.afterPictures,
+                       "do not compare each finished look with the gallery's after picture");
     autoplay->add_flag("--ad-items", autoOpts.adItems,
                        "on an item panel, choose an item behind a rewarded video (watched to its end)");
     app.require_subcommand(0, 1);

@@ -257,16 +257,13 @@ void LevelManager::addTargetToList() {
     const Step* cur = currentStep();
     if (!cur || ended) return;
     listAim.clear();
-    // A finished level entered again shows its end screen: no step is played there, so no marker
-    // is put over the finished character.
-    const bool markers = !levelDone();
     for (const auto& name : cur->listTargetsName) {
         Ref<SceneObject> o(engine().find(name));
         listTarget.push_back(o);
         Log::debug(textForm(o) + " found!");
         // One marker per target, in the same order (none for a name that found nothing).
         Ref<SceneObject> aim;
-        if (o && aimTemplate && markers)
+        if (o && aimTemplate)
             aim = Ref<SceneObject>(engine().instantiate(*aimTemplate, aimParent.get(), o->position()));
         listAim.push_back(aim);
     }
