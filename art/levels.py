@@ -66,26 +66,41 @@ class Level:
         draw(s)
         return Node("Background", (0, 6.0), self.spr("Background", s), ORDER["bg"])
 
-    @staticmethod
-    def behaviour(root_children):
-        """CharacterBehavior's settings: the body, and the left pupil where the eyes have their own pupils."""
-        c = {"type": "CharacterBehavior"}
-        by_name = {n.name: n for n in root_children}
-        if "Body" in by_name:
-            c["body"] = "Body"
-        eyes = [ch for ch in by_name["EyeBall"].children if ch.name == "Eyes_New"] if "EyeBall" in by_name else []
-        if eyes:
-            c["characterEye"] = "EyeBall/Eyes_New/EyeL/IrisL"
-        return c
-
-    def write(self, root_children, shake=False):
+    def write(self, root_children, lid, shake=False, crack=0):
+        """Writes the character template and the level. The character's nodes go in two groups that
+        shake apart: "Torso" (the body and what lies on it, with the neck's hit box) and "Head" (turned
+        about the neck). `lid` is the eyelids' skin colour; `crack` the neck's authored crack score."""
+        head = Node("Head", HEAD_PIVOT)
+        torso = Node("Torso", P.BODY)
+        top = []
+        for n in root_children:
+            if n.name in ROOT_NODES:
+                top.append(n)
+            elif n.name == "Body" or n.pos[1] < TORSO_BELOW:
+                torso.add(n)
+            else:
+                head.add(n)
+        if EYELIDS:
+            head.add(Node("Eyelids", (0, P.EYES_Y), self.spr("Eyelids", P.eyelids(lid)), ORDER["lid"],
+                          material={"_Progress": 0.0}))
+        torso.add(Node("Neck", NECK, components=[{"type": "HitBox", "size": [1.0, 0.8]},
+                                                {"type": "SpecialBehavior", "box": "Torso/Neck", "z": crack}]))
+        paths = {}
+        for group in (torso, head):
+            for n in group.children:
+                paths[n.name] = group.name + "/" + n.name
         fields = {"type": "CharacterBodyPart"}
-        present = {n.name for n in root_children}
         for field, node in PART_FIELDS:
-            if node in present:
-                fields[field] = node
-        root = Node(self.name, (0, 0), components=[fields, self.behaviour(root_children)])
-        root.children = root_children
+            if node in paths:
+                fields[field] = paths[node]
+        behaviour = {"type": "CharacterBehavior", "body": "Torso", "head": "Head"}
+        if EYELIDS:
+            behaviour["eyeCloserMat"] = "Head/Eyelids"
+        eye = first_with(head, "CharacterEyes")
+        if eye:
+            behaviour["characterEye"] = eye
+        root = Node(self.name, (0, 0), components=[fields, behaviour])
+        root.children = top + [torso, head]
         doc = root.to_json()
         # Where the stage fitting puts the character on a 9:16 screen (it stands below the centre).
         doc["position"] = [0, -6, 0]
@@ -94,6 +109,30 @@ class Level:
                 "toolDataAsset": ["Skeletons/Tools/" + t for t in sorted(self.tools)],
                 "shakeType": "True" if shake else "False"}
         self.out.doc("Data/Characters/%s.json" % self.name, data)
+
+
+# The head turns about the neck; nodes below TORSO_BELOW (character frame) lie on the body.
+HEAD_PIVOT = (0.0, 5.6)
+NECK = (0.0, 5.3)
+TORSO_BELOW = 5.2
+ROOT_NODES = {"Background", "BubbleSpawner"}
+# The blink's eyelids: a sprite drawn from its top down to its "_Progress" material float.
+EYELIDS = True
+# The neck's crack score on the shaking levels: below 9961 the neck never cracks (the first head shake
+# checks 20 + 20 + score - 10000 against a draw from 0 to 99).
+CRACK = 0
+
+
+def first_with(node, component, prefix=""):
+    """The path (from the character's root) of the first node below `node` with that component."""
+    here = prefix + node.name
+    for ch in node.children:
+        if any(c.get("type") == component for c in ch.components):
+            return here + "/" + ch.name
+        found = first_with(ch, component, here + "/")
+        if found:
+            return found
+    return None
 
 
 # CharacterBodyPart's fields and the root's child node each names.
@@ -129,7 +168,7 @@ FACE_SPOTS = [(-0.6, 0.55), (0.6, 0.6), (-0.75, -0.25), (0.75, -0.2), (0.0, 0.95
 
 def eyes_nested(L, iris_colour, prefix=""):
     """eyeBall[1]: the group receiving chosen eyes; each eye holds its eyeball as its only child."""
-    group = Node("Eyes_New", at(0, P.EYES_Y - FY))
+    group = Node("Eyes_New", at(0, P.EYES_Y - FY), "", ORDER["socket"])
     for nm, sx in (("EyeL", -1), ("EyeR", 1)):
         pos = (sx * P.EYE_DX, P.EYES_Y)
         eye = Node(nm, pos, L.spr("EyeSocket", P.eye_socket()), ORDER["socket"], visible=False)
@@ -138,6 +177,19 @@ def eyes_nested(L, iris_colour, prefix=""):
                      components=[{"type": "CharacterEyes"}]))
         group.add(eye)
     return group
+
+
+def pupils_following(L, name, colour, kind="normal", suffix="", active=True):
+    """An eyeBall look with a pupil per eye that follows the tool: each pupil rests at the centre of
+    its own eye node (the pupil moves about its parent)."""
+    look = Node(name, (0, P.EYES_Y), "", ORDER["eyeball"], active=active)
+    sprite = L.spr("Pupil" + suffix, P.pupil_one(colour, kind))
+    for side, sx in (("L", -1), ("R", 1)):
+        pos = (sx * P.EYE_DX, P.EYES_Y)
+        eye = Node("EyeCentre" + side + suffix, pos)
+        eye.add(Node("Pupil" + side + suffix, pos, sprite, ORDER["eyeball"], components=[{"type": "CharacterEyes"}]))
+        look.add(eye)
+    return look
 
 
 def teeth_target(L, n=3, width=0.62):
@@ -150,7 +202,7 @@ def teeth_target(L, n=3, width=0.62):
                      visible=False)
         for k in range(2):
             tooth.add(Node("Foam%d_%d" % (i + 1, k + 1), (round(x + (k - 0.5) * 0.18, 3), P.MOUTH[1] - 0.12 + k * 0.1),
-                           skeleton={"skeletonData": "Skeletons/Effects/Bubble", "visible": False,
+                           skeleton={"skeletonData": "Skeletons/Effects/Bubble", "animation": "Idle", "visible": False,
                                      "sortingOrder": ORDER["mouthopen"] + 1, "loop": True}))
         t.add(tooth)
     return t
@@ -187,7 +239,7 @@ def draw_prefab_points(sprite_path, pos, w, h, nx, ny, order):
 # Backgrounds
 # ---------------------------------------------------------------------------------------------
 def bg_sea(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#6fd6e8", "#1f6f9a"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffcf9e", "#2f93a8"), None, 0)
     for i in range(7):
         x = -260 + i * 90
         s.path("M%d,510 Q%d,300 %d,%d" % (x, x + 40, x - 10, 200 + (i % 3) * 60), None, "#3fa37a", 18, 0.8)
@@ -228,7 +280,7 @@ def bg_forest(s):
 
 
 def bg_snow(s):
-    s.rect(-285, -510, 570, 1020, s.linear("#bfe6ff", "#f7e6ff"), None, 0)
+    s.rect(-285, -510, 570, 1020, s.linear("#ffdcc4", "#efd8ff"), None, 0)
     for (x, y, r) in [(-210, -380, 16), (190, -300, 12), (-120, -80, 10), (220, 60, 14), (-240, 200, 12),
                       (60, -450, 10), (150, -120, 8)]:
         for a in range(0, 180, 60):
@@ -308,9 +360,9 @@ def mermaid(out):
     nodes.append(Node("Hair", P.HAIR).add(
         h0, Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair(hairc, "curly", 60)), ORDER["hair"], visible=False)))
     nodes.append(Node("Mask", P.FACE, L.spr("Mask", P.face_mask("#9fe0c0")), ORDER["mask"], visible=False))
-    nodes.append(falling("Shell1", at(-1.3, 1.6), L.spr("Shell1", P.shell_bit(1))))
+    nodes.append(falling("Shell1", at(-1.35, 1.1), L.spr("Shell1", P.shell_bit(1))))
     nodes.append(falling("Shell2", at(1.45, 0.9), L.spr("Shell2", P.shell_bit(2))))
-    nodes.append(falling("Starfish", at(0.6, 2.15), L.spr("Starfish", P.shell_bit(0))))
+    nodes.append(falling("Starfish", at(1.0, 1.95), L.spr("Starfish", P.shell_bit(0))))
     nodes.append(helper("HairTop", at(0, 2.0)))
     nodes.append(helper("MaskSpot", at(0, 0.1)))
     nodes.append(Node("BubbleSpawner", (0, 1.0), components=[
@@ -341,7 +393,7 @@ def mermaid(out):
     L.items("EyesPencilLine", [("%d_%s" % (i, n), P.liner_item(i)) for i, n in
                                enumerate(["Ink", "Violet", "Ocean", "Rust", "Moss"])],
             prefab=draw_prefab_points(None, (0, P.EYES_Y + 0.1), 1.6, 0.4, 4, 1, ORDER["lash"]))
-    L.write(nodes)
+    L.write(nodes, lid=mix("#d8c9b0", skin, 0.8))
     return L
 
 
@@ -358,7 +410,7 @@ def the_nun(out):
         Node("Body_1", P.BODY, L.spr("Body_1", P.body(skin, "#3f6fb0", "habit", accent="#ffd24a")), ORDER["body"] + 1,
              visible=False)))
     nodes.append(Node("Face", P.FACE).add(
-        Node("Face_0", P.FACE, L.spr("Face_0", P.face("#e8d6cc", "pale", blush=False)), ORDER["face"]),
+        Node("Face_0", P.FACE, L.spr("Face_0", P.face(skin, blush=False)), ORDER["face"]),
         Node("Face_1", P.FACE, L.spr("Face_1", P.face(skin)), ORDER["face"] + 1, visible=False)))
     # faceDirty: the dirt layer and its spots; each spot holds the points the applicator wipes
     dirt = Node("FaceDirty", P.FACE, L.spr("FaceDirty", P.dirt_overlay()), ORDER["dirt"])
@@ -376,7 +428,7 @@ def the_nun(out):
         Node("EyeIn_0", (0, P.EYES_Y), L.spr("EyeIn_0", P.eye_whites("sleepy", "#c9a89a")), ORDER["eyein"]),
         Node("EyeIn_1", (0, P.EYES_Y), L.spr("EyeIn_1", P.eye_whites()), ORDER["eyein"], visible=False)))
     nodes.append(Node("EyeBall", (0, P.EYES_Y)).add(
-        Node("EyeBall_0", (0, P.EYES_Y), L.spr("EyeBall_0", P.pupils("#6a4a3a")), ORDER["eyeball"]),
+        pupils_following(L, "EyeBall_0", "#6a4a3a"),
         Node("EyeShine", (0, P.EYES_Y), L.spr("EyeShine", P.eye_shine()), ORDER["iris"] + 1, visible=False)))
     nodes.append(Node("EyeBrow", (0, P.BROW_Y)).add(
         Node("Brow_0", (0, P.BROW_Y), L.spr("Brow_0", P.brows("angry", "#6b4a3a")), ORDER["brow"]),
@@ -430,7 +482,7 @@ def the_nun(out):
             prefab=draw_prefab_points(None, at(0.72, -0.42), 0.4, 0.4, 2, 2, ORDER["sign"]))
     L.items("Hat", [("0_Blank", None)] + [("%d_%s" % (i, n), P.hat_item(i)) for i, n in
                                           enumerate(["Flowers", "Beret", "Tiara", "SunHat", "Bow"], 1)])
-    L.write(nodes)
+    L.write(nodes, lid=darker(skin, 0.05))
     return L
 
 
@@ -472,28 +524,29 @@ def mummy(out):
         Node("Mouth_1", P.MOUTH, L.spr("Mouth_1", P.mouth("smile")), ORDER["mouth"], visible=False)))
     # hair: [0] dusty hair with the long locks (Scissors3) and the trimmed ends, [1] the wraps
     # (Scissors2; HairCut2 hides them), [2] the styled hair (HairWarmer on this level)
-    locks = Node("Locks", at(0, 1.1))
+    # The locks carry the stray hairs: trimming them (Scissors3) takes the strays away with them.
+    locks = Node("Locks", P.HAIR, L.spr("Strays", P.hair_strays("#8a6a4a")), ORDER["hair"] - 1)
     for i, x in enumerate([-1.0, -0.5, 0.5, 1.0]):
         p = Node("Lock%d" % (i + 1), at(x, 1.0), L.spr("SnipTip", P.sign(4)), ORDER["strand"] + 1, visible=False, scale=(0.5, 0.5))
         p.add(Node("LockTop%d" % (i + 1), at(x, 0.75), L.spr("LockPiece", P.strand_piece("#8a6a4a")), ORDER["strand"]),
               Node("LockBitA%d" % (i + 1), at(x - 0.08, 0.45), L.spr("LockBit", P.strand_piece("#8a6a4a", -1)), ORDER["strand"]),
               Node("LockBitB%d" % (i + 1), at(x + 0.08, 0.3), L.spr("LockBit", P.strand_piece("#8a6a4a", -1)), ORDER["strand"]))
         locks.add(p)
-    h0 = Node("Hair_0", P.HAIR, L.spr("Hair_0", P.hair("#8a6a4a", "short", messy=True, shine=False)), ORDER["hair"] - 2)
+    h0 = Node("Hair_0", P.HAIR, L.spr("Hair_0", P.hair("#8a6a4a", "short", shine=False)), ORDER["hair"] - 2)
     h0.add(locks, Node("Trim", P.HAIR, L.spr("Trim", P.hair("#8a6a4a", "short")), ORDER["hair"] - 1, visible=False))
-    wraps = Node("Wraps", P.HAIR)
+    wraps = Node("Wraps", P.HAIR, "", ORDER["strand"])
     for i, (dy, w, rot) in enumerate([(2.05, 2.9, 0), (1.4, 3.0, 8), (0.65, 2.9, -6), (-0.6, 2.7, 5), (-1.15, 2.4, -4)]):
         wraps.add(Node("Wrap%d" % (i + 1), at(0, dy), L.spr("Wrap%d" % i, P.bandage_strip(w)), ORDER["strand"]))
     nodes.append(Node("Hair", P.HAIR).add(
         h0, wraps, Node("Hair_2", P.HAIR, L.spr("Hair_2", P.hair("#3a2a24", "spiky")), ORDER["hair"], visible=False)))
     bugs = Node("Bugs", at(0, 0), components=[{"type": "AudioChannel", "clip": "Sound/Special/Mummy/Bugs", "loop": True}])
-    for i, (x, y) in enumerate([(-0.9, 0.3), (0.95, -0.4), (0.3, 1.5)]):
+    for i, (x, y) in enumerate([(-0.9, 0.3), (0.95, -0.4), (0.25, 1.05)]):
         b = Node("Bug%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/Bug", "animation": "Idle",
                                                         "loop": True, "sortingOrder": ORDER["target"] + 1})
         b.add(Node("Daisy%d" % (i + 1), at(x, y), L.spr("Daisy", P.bug_squashed()), ORDER["target"] + 1, visible=False))
         bugs.add(b)
     nodes.append(bugs)
-    nodes.append(Node("Web1", at(-1.5, 2.2), L.spr("Web", P.cobweb()), ORDER["target"]))
+    nodes.append(Node("Web1", at(-1.55, 1.8), L.spr("Web", P.cobweb()), ORDER["target"]))
     nodes.append(Node("Web2", at(1.55, -1.3), L.spr("Web", P.cobweb()), ORDER["target"]))
     nodes.append(falling("Scarab1", at(-1.2, -2.6), L.spr("Scarab", P.scarab())))
     nodes.append(falling("Scarab2", at(1.1, -3.1), L.spr("Scarab", P.scarab())))
@@ -516,7 +569,7 @@ def mummy(out):
     L.stage(step("Skin", ["Face_1"], bar="Percentage", title="Skin"),
             step("Eyes", ["EyeL", "EyeR"], eye="Open"),
             step("Mask", ["MaskSpot"], zoom="ZoomOut"))
-    L.write(nodes)
+    L.write(nodes, lid=mix("#d9ccb0", skin, 0.8), shake=True, crack=CRACK)
     return L
 
 
@@ -550,8 +603,8 @@ def the_witch(out):
         Node("EyeIn_0", (0, P.EYES_Y), L.spr("EyeIn_0", P.eye_whites()), ORDER["eyein"]),
         Node("EyeIn_1", (0, P.EYES_Y), L.spr("EyeIn_1", P.eye_whites()), ORDER["eyein"], visible=False)))
     nodes.append(Node("EyeBall", (0, P.EYES_Y)).add(
-        Node("EyeBall_0", (0, P.EYES_Y), L.spr("EyeBall_0", P.pupils("#d23a3a")), ORDER["eyeball"]),
-        Node("EyeBall_1", (0, P.EYES_Y), L.spr("EyeBall_1", P.pupils("#8e5cd0")), ORDER["eyeball"], active=False)))
+        pupils_following(L, "EyeBall_0", "#d23a3a"),
+        pupils_following(L, "EyeBall_1", "#8e5cd0", suffix="_1", active=False)))
     # eyeBrow: the drawn brow goes to eyeBrow[last]
     nodes.append(Node("EyeBrow", (0, P.BROW_Y)).add(
         Node("Brow_0", (0, P.BROW_Y), L.spr("Brow_0", P.brows("thin", "#9a9a8a")), ORDER["brow"]),
@@ -611,7 +664,7 @@ def the_witch(out):
     L.items("EyebrowPencil", [("%d_%s" % (i, n), P.brow_item(i)) for i, n in
                               enumerate(["Soft", "Arched", "Fine", "Bold", "Berry"])],
             prefab=draw_prefab_points(None, (0, P.BROW_Y), 1.6, 0.3, 4, 1, ORDER["brow"] + 1))
-    L.write(nodes)
+    L.write(nodes, lid=mix(green, skin, 0.8))
     return L
 
 
@@ -643,19 +696,19 @@ def snow_white(out):
     pair0 = Node("Ears_0", P.EARS)
     pair1 = Node("Ears_1", P.EARS)
     for nm, sx in (("EarLeft", -1), ("EarRight", 1)):
-        pair0.add(Node(nm, (sx * P.EAR_DX, P.EARS[1]), L.spr("EarPlain", P.ear_one("#f0d8d0")), ORDER["ear2"],
+        pair0.add(Node(nm, (sx * P.EAR_DX, P.EARS[1]), L.spr("EarPlain", P.ear_one("#f0d8d0")), ORDER["hair"] + 2,
                        scale=(1, 1) if sx < 0 else (-1, 1)))
-        pair1.add(Node(nm + "_B", (sx * P.EAR_DX, P.EARS[1]), L.spr("EarWarm", P.ear_one(skin)), ORDER["ear"],
+        pair1.add(Node(nm + "_B", (sx * P.EAR_DX, P.EARS[1]), L.spr("EarWarm", P.ear_one(skin)), ORDER["hair"] + 1,
                        visible=False, scale=(1, 1) if sx < 0 else (-1, 1)))
     nodes.append(Node("Ear", P.EARS).add(pair0, pair1))
     nodes.append(Node("Face", P.FACE).add(
-        Node("Face_0", P.FACE, L.spr("Face_0", P.face("#e6ecf4", "pale", blush=False)), ORDER["face"]),
+        Node("Face_0", P.FACE, L.spr("Face_0", frosty_face()), ORDER["face"]),
         Node("Face_1", P.FACE, L.spr("Face_1", P.face(skin, "glow")), ORDER["face"] + 1, visible=False)))
     nodes.append(Node("EyeIn", (0, P.EYES_Y)).add(
         Node("EyeIn_0", (0, P.EYES_Y), L.spr("EyeIn_0", P.eye_whites()), ORDER["eyein"]),
         Node("EyeIn_1", (0, P.EYES_Y), L.spr("EyeIn_1", P.eye_whites()), ORDER["eyein"], visible=False)))
     nodes.append(Node("EyeBall", (0, P.EYES_Y)).add(
-        Node("EyeBall_0", (0, P.EYES_Y), L.spr("EyeBall_0", P.pupils("#8a7ad8")), ORDER["eyeball"]),
+        pupils_following(L, "EyeBall_0", "#8a7ad8"),
         Node("EyeBall_1", (0, P.EYES_Y), L.spr("EyeBall_1", P.pupils("#8a7ad8")), ORDER["eyeball"], visible=False)))
     nodes.append(Node("EyeBrow", (0, P.BROW_Y)).add(
         Node("Brow_0", (0, P.BROW_Y), L.spr("Brow_0", P.brows("thin", "#d8dce8")), ORDER["brow"]),
@@ -678,15 +731,15 @@ def snow_white(out):
         Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair(silver, "long", 60)), ORDER["hair"], visible=False)))
     effect = Node("HairEffect", at(0, 1.3))
     for i, (x, y) in enumerate([(-1.2, 1.2), (-0.6, 2.1), (0.6, 2.1), (1.2, 1.2), (-1.45, -0.2), (1.45, -0.2)]):
-        z = Node("Zone%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/ShampooGel", "visible": False,
+        z = Node("Zone%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/ShampooGel", "animation": "Idle", "visible": False,
                                                          "loop": True, "sortingOrder": ORDER["haireffect"]})
         for k in range(2):
             z.add(Node("Suds%d_%d" % (i + 1, k + 1), at(x + (k - 0.5) * 0.3, y + 0.15 - k * 0.3),
-                       skeleton={"skeletonData": "Skeletons/Effects/Bubble", "visible": False, "loop": True,
+                       skeleton={"skeletonData": "Skeletons/Effects/Bubble", "animation": "Idle", "visible": False, "loop": True,
                                  "sortingOrder": ORDER["haireffect"] + 1}))
         effect.add(z)
     nodes.append(effect)
-    for i, (x, y) in enumerate([(-1.1, 1.7), (1.0, 0.95), (0.2, 2.3)]):
+    for i, (x, y) in enumerate([(-1.2, 1.15), (1.0, 0.95), (0.5, 2.0)]):
         b = Node("LadyBug%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/Bug", "animation": "Idle",
                                                             "loop": True, "sortingOrder": ORDER["target"] + 1})
         b.add(Node("Snowdrop%d" % (i + 1), at(x, y), L.spr("Snowdrop", P.bug_squashed()), ORDER["target"] + 1, visible=False))
@@ -695,7 +748,8 @@ def snow_white(out):
         nodes.append(Node("Fly%d" % (i + 1), at(x, y), skeleton={"skeletonData": "Skeletons/Effects/Fly", "animation": "Idle",
                                                                  "loop": True, "sortingOrder": ORDER["target"]},
                           components=[{"type": "RigidBody2D", "gravityScale": 0}]))
-    nodes.append(Node("FrostBite", at(0.62, -0.45), L.spr("FrostBite", frost_patch()), ORDER["target"]))
+    # the frost bite is drawn on the cold face (face[0]), which the syringe's effect hides
+    nodes.append(Node("FrostBite", at(0.62, -0.45), "", ORDER["target"]))
     sparkles = Node("Sparkles", at(0, 0))
     for i, (x, y) in enumerate([(-1.0, 1.0), (1.0, 0.8), (-1.15, -0.7), (1.1, -0.9)]):
         sparkles.add(Node("Sparkle%d" % (i + 1), at(x, y), skeleton={
@@ -717,7 +771,7 @@ def snow_white(out):
             step("Mirror", ["Sparkles"], zoom="ZoomOut", bar="Count", title="Shine"))
     L.items("Lips", [("%d_%s" % (i, n), P.lips_item(i)) for i, n in enumerate(["Rose", "Berry", "Wine", "Peach", "Lilac"])])
     L.items("Ear", [("%d_%s" % (i, n), P.ear_one(skin, i)) for i, n in enumerate(["Plain", "Elf", "Gold", "Crystal", "Pearls"])])
-    L.write(nodes)
+    L.write(nodes, lid=mix("#e6ecf4", skin, 0.8))
     return L
 
 
@@ -725,6 +779,14 @@ def frost_bits():
     s = Sprite(1.2, 0.7)
     for (x, y) in [(-24, -6), (20, 4), (0, 10)]:
         s.sparkle(x, y, 7, "#dff4ff", "#8ab8d8")
+    return s
+
+
+def frosty_face():
+    s = P.face("#e6ecf4", "pale", blush=False)
+    s.defs.extend(frost_patch().defs)
+    patch = frost_patch()
+    s.group(patch.body, "translate(62,45)")
     return s
 
 
@@ -747,7 +809,7 @@ def soldier_zombie(out):
         Node("Body_0", P.BODY, L.spr("Body_0", P.body(grey, "#6b7a4a", "army", trim="#5a5a3a", dirty=True)), ORDER["body"]),
         Node("Body_1", P.BODY, L.spr("Body_1", P.body(skin, "#5a8a4a", "army", trim="#ffd24a")), ORDER["body"],
              visible=False)))
-    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(mix(grey, skin, 0.5))), ORDER["ear"]),
+    nodes.append(Node("Ear", P.EARS).add(Node("Ear_0", P.EARS, L.spr("Ear_0", P.ears_pair(mix(grey, skin, 0.75))), ORDER["ear"]),
                                          Node("Ear_1", P.EARS, L.spr("Ear_1", P.ears_pair(skin)), ORDER["ear"], visible=False)))
     # face: [0] swamp skin, [1] the stitches (kept from the start), [2] Skin reveals it (SkinDone on
     # this level shows face[2]), [3] the fresh look after the joss stick
@@ -766,13 +828,13 @@ def soldier_zombie(out):
         Node("EyeIn_0", (0, P.EYES_Y), L.spr("EyeIn_0", P.eye_whites("tired")), ORDER["eyein"]),
         Node("EyeIn_1", (0, P.EYES_Y), L.spr("EyeIn_1", P.eye_whites()), ORDER["eyein"], visible=False)))
     nodes.append(Node("EyeBall", (0, P.EYES_Y)).add(
-        Node("EyeBall_0", (0, P.EYES_Y), L.spr("EyeBall_0", P.pupils("#5a6a3a", "dots")), ORDER["eyeball"]),
+        pupils_following(L, "EyeBall_0", "#5a6a3a", "dots"),
         Node("EyeShine", (0, P.EYES_Y), L.spr("EyeShine", P.eye_shine()), ORDER["iris"] + 1, visible=False)))
     nodes.append(Node("EyeBrow", (0, P.BROW_Y)).add(
         Node("Brow_0", (0, P.BROW_Y), L.spr("Brow_0", P.brows("bushy", "#4a4a3a")), ORDER["brow"]),
         Node("Brow_1", (0, P.BROW_Y), L.spr("Brow_1", P.brows("neat", "#4a3a2a")), ORDER["brow"], visible=False)))
     nodes.append(Node("Nose", P.NOSE).add(
-        Node("Nose_0", P.NOSE, L.spr("Nose_0", P.nose("button", grey)), ORDER["nose"]),
+        Node("Nose_0", P.NOSE, L.spr("Nose_0", P.nose("button", mix(grey, skin, 0.6))), ORDER["nose"]),
         Node("Nose_1", P.NOSE, L.spr("Nose_1", P.nose("button", skin)), ORDER["nose"], visible=False)))
     # mouth: Shave hides [0] and shows [1]
     nodes.append(Node("Mouth", P.MOUTH).add(
@@ -783,7 +845,7 @@ def soldier_zombie(out):
                       for i, (x, y) in enumerate([(-0.4, 0.08), (-0.12, -0.1), (0.15, -0.1), (0.42, 0.08)])]
     nodes.append(beard)
     nodes.append(Node("Hair", P.HAIR).add(
-        Node("Hair_0", P.HAIR, L.spr("Hair_0", P.hair("#4a4a3a", "short", messy=True, shine=False)), ORDER["hair"]),
+        Node("Hair_0", P.HAIR, L.spr("Hair_0", P.hair("#4a4a3a", "short", shine=False)), ORDER["hair"]),
         Node("Hair_1", P.HAIR, L.spr("Hair_1", P.hair("#5a3a2a", "short")), ORDER["hair"], visible=False)))
     # the hat slot: its hidden picture is what the tool carries before a hat is chosen
     nodes.append(Node("Hat", P.HAT, L.spr("Hat", P.hat_item(1)), ORDER["hat"], visible=False))
@@ -795,6 +857,10 @@ def soldier_zombie(out):
         mud = Sprite(0.8, 0.6)
         mud.path(blob(0, 0, 26, 9, 0.3, i + 2, 34, 22), "#7a5a36", None, 0, 0.9)
         nodes.append(Node("Mud%d" % (i + 1), at(x, y), L.spr("Mud%d" % i, mud), ORDER["target"]))
+    # swamp muck and stray hairs on the head, brushed off with the mud on the uniform
+    muck = P.hair_strays("#4a4a3a")
+    muck.path(blob(-40, -170, 30, 9, 0.3, 5, 46, 22), "#7a5a36", None, 0, 0.9)
+    nodes.append(Node("Mud3", P.HAIR, L.spr("Mud2", muck), ORDER["target"]))
     nodes.append(helper("IncenseSpot", at(0, 2.6)))
     nodes.append(helper("DropL", (-P.EYE_DX, P.EYES_Y)))
     nodes.append(helper("DropR", (P.EYE_DX, P.EYES_Y)))
@@ -805,12 +871,12 @@ def soldier_zombie(out):
     L.stage(step("Concealer", ["FaceDirty"], bar="Count", title="Bruises"),
             step("ShavingCream", ["Beard"], bar="Count", title="Foam"),
             step("Shave", ["Beard"], bar="Count", title="Shave"))
-    L.stage(step("Brush3", ["Mud1", "Mud2"], zoom="ZoomOut", ptt="ListTarget"),
+    L.stage(step("Brush3", ["Mud1", "Mud2", "Mud3"], zoom="ZoomOut", ptt="ListTarget"),
             step("EyesDrop", ["DropL", "DropR"], eye="Open"),
             step("Hat", ["Hat"], zoom="ZoomOut", sel="Drag", item="Hat"))
     L.items("Hat", [("0_Blank", None)] + [("%d_%s" % (i, n), P.hat_item(i)) for i, n in
                                           enumerate(["Flowers", "Beret", "Tiara", "SunHat", "Bow"], 1)])
-    L.write(nodes, shake=False)
+    L.write(nodes, lid=mix(grey, skin, 0.8), shake=True, crack=CRACK)
     return L
 
 

@@ -9,13 +9,13 @@ ORDER = {
     "eyebag": 17, "eyein": 18, "eyeball": 19, "socket": 20, "iris": 21, "nose": 20, "mouth": 20,
     "mouthopen": 21, "lash": 22, "brow": 22, "beard": 22, "sign": 23, "blood": 24, "mask": 26,
     "veil": 28, "hair": 30, "strand": 31, "haireffect": 35, "target": 37, "hat": 40, "needle": 42,
-    "obstacle": 45,
+    "obstacle": 45, "lid": 23,
 }
 
 
 class Node:
     def __init__(self, name, pos=(0.0, 0.0), sprite=None, order=0, visible=True, active=True,
-                 children=None, components=None, color=None, scale=None, skeleton=None):
+                 children=None, components=None, color=None, scale=None, skeleton=None, material=None):
         self.name = name
         self.pos = pos  # in the character's local frame
         self.sprite = sprite  # resource path, "" for an empty sprite view, None for no sprite view
@@ -27,6 +27,7 @@ class Node:
         self.color = color
         self.scale = scale
         self.skeleton = skeleton  # dict of SkeletonView fields
+        self.material = material  # the sprite's material floats ({"_Progress": 0.0} for an eyelid)
 
     def add(self, *nodes):
         self.children.extend(nodes)
@@ -50,6 +51,8 @@ class Node:
                 c["enabled"] = False
             if self.color:
                 c["color"] = self.color
+            if self.material is not None:
+                c["material"] = self.material
             comps.append(c)
         if self.skeleton is not None:
             c = {"type": "SkeletonView"}

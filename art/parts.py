@@ -6,7 +6,7 @@ nodes line up.
 """
 import math
 
-from artlib import INK, STROKE, Sprite, blob, darker, lighter, mix, smooth_closed, smooth_open
+from artlib import INK, STROKE, Sprite, blob, darker, fmt, lighter, mix, smooth_closed, smooth_open
 
 # Centres of the parts in the character's local frame (world units, y up). The character's root
 # stands 6 units below the screen's centre on a 9:16 screen, so the face (y 7) is at world y 1.
@@ -28,8 +28,8 @@ FACE_RX, FACE_RY = 125, 145
 # ---------------------------------------------------------------------------------------------
 # Faces
 # ---------------------------------------------------------------------------------------------
-def face_outline():
-    # A soft egg: wide cheeks, rounded chin.
+def face_outline(k=1.0, dy=0.0):
+    # A soft egg: wide cheeks, rounded chin (k scales it about the face's centre, dy moves it down).
     p = []
     for i in range(24):
         a = 2 * math.pi * i / 24
@@ -37,7 +37,7 @@ def face_outline():
         y = math.sin(a) * FACE_RY
         if y > 0:  # lower half a little narrower towards the chin
             x *= 1 - 0.18 * (y / FACE_RY) ** 2
-        p.append((x, y - 5))
+        p.append((x * k, (y - 5) * k + dy))
     return smooth_closed(p)
 
 
@@ -121,6 +121,37 @@ def pupils(color="#3a2a2a", kind="normal"):
     return s
 
 
+def pupil_one(color="#3a2a2a", kind="normal"):
+    """One pupil, drawn about the eye's centre (it moves there to follow the tool)."""
+    s = Sprite(0.5, 0.5)
+    if kind == "dots":
+        s.circle(0, 6, 9, color, None, 0)
+    elif kind == "spiral":
+        s.circle(0, 4, 14, color, None, 0)
+        s.path("M-6,4 a6,6 0 1,1 6,6", None, "#ffe9a8", 2.5)
+    else:
+        s.circle(0, 4, 16, color, INK, 3)
+        s.circle(0, 4, 8, "#24181a", None, 0)
+        s.circle(-6, -3, 4.5, "#ffffff", None, 0)
+    return s
+
+
+def eyelids(skin):
+    """Both eyelids, closed: skin over each eye with the closed lash line along the bottom. Drawn
+    from the top down to the blink's progress, so the lids come down over the eyes."""
+    s = Sprite(2.1, 0.7)
+    fill = s.linear(darker(skin, 0.12), lighter(skin, 0.1))
+    for sx in (-1, 1):
+        cx = sx * EYE_DX * 100
+        s.path("M%s,4 Q%s,-72 %s,4 Q%s,56 %s,4Z" % (fmt(cx - 42), fmt(cx), fmt(cx + 42), fmt(cx), fmt(cx - 42)),
+               fill, darker(skin, 0.3), 2.5)
+        s.path("M%s,8 Q%s,30 %s,8" % (fmt(cx - 34), fmt(cx), fmt(cx + 34)), None, INK, 4.5)
+        for k in (-1, 0, 1):
+            x = cx + k * 15 + sx * 6
+            s.line(x, 18 + abs(k) * -3, x + sx * 4 + k * 3, 28 - abs(k) * 3, INK, 3)
+    return s
+
+
 def eye_socket():
     """One new eye (white) that receives an iris item."""
     s = Sprite(0.8, 0.66)
@@ -149,8 +180,8 @@ def eye_shine():
     s = Sprite(2.0, 0.8)
     for sx in (-1, 1):
         cx = sx * EYE_DX * 100
-        s.sparkle(cx + 14, -12, 11, "#ffffff")
-        s.circle(cx - 10, 8, 4, "#ffffff", None, 0, 0.9)
+        s.sparkle(cx + 14, -12, 16, "#ffffff", "#9ad0f0")
+        s.circle(cx - 10, 8, 5, "#ffffff", None, 0, 0.9)
     return s
 
 
@@ -237,8 +268,10 @@ def nose(kind="button", skin="#f2c29b"):
 def nose_item(i, skin):
     s = Sprite(0.7, 0.7)
     c = darker(skin, 0.35)
-    if i == 0:
+    if i == 0:  # a button nose with a rosy tip
+        s.circle(1, 8, 13, "#ff9b8a", None, 0, 0.45)
         s.path("M-4,-14 Q8,4 12,10 Q0,18 -12,10", None, c, 4)
+        s.shine(-2, 2, 4, 3, 0.7)
     elif i == 1:
         s.ellipse(0, 8, 14, 9, s.shaded(skin), c, 3.5)
         s.circle(-5, 10, 2.5, c, None, 0)
@@ -322,7 +355,7 @@ def ears_pair(skin, kind="round"):
     return s
 
 
-def ear_one(skin, kind=0):
+def ear_one(skin, kind=-1):
     """One ear (a left ear; the right node mirrors it)."""
     s = Sprite(0.8, 1.0)
     c = s.shaded(skin)
@@ -338,8 +371,10 @@ def ear_one(skin, kind=0):
         s.ellipse(-4, 0, 18, 28, c)
         s.circle(-4, 30, 6, "#ff7aa8", INK, 3)
         s.circle(-4, 42, 6, "#ff7aa8", INK, 3)
-    else:
+    else:  # a bare ear (kind -1) or the plain item with a small stud (kind 0)
         s.ellipse(-4, 0, 18, 28, c)
+        if kind == 0:
+            s.circle(-4, 22, 5.5, s.radial("#ffffff", "#9ad0f0"), INK, 2.5)
     if kind != 1:
         s.path("M-8,-12 Q-14,0 -6,12", None, darker(skin, 0.3), 3)
     return s
@@ -367,8 +402,8 @@ def hair_shape(style, length):
                  (190, fy - 80), (175, fy + 60 + L), (125, fy + 40), (118, fy - 60), (0, fy - 118),
                  (-118, fy - 60), (-125, fy + 40)]
     elif style == "spiky":
-        outer = [(-140, fy - 20), (-150, fy - 110), (-160, top + 60), (-90, top + 20), (-50, top - 30),
-                 (0, top + 10), (50, top - 35), (95, top + 15), (160, top + 55), (150, fy - 110),
+        outer = [(-140, fy - 20), (-150, fy - 110), (-160, top + 70), (-95, top + 35), (-50, top + 5),
+                 (0, top + 15), (50, top + 5), (95, top + 35), (160, top + 70), (150, fy - 110),
                  (140, fy - 20), (118, fy - 60), (0, fy - 125), (-118, fy - 60)]
     elif style == "bun":
         outer = [(-138, fy - 10), (-150, fy - 100), (-110, top + 40), (0, top + 20), (110, top + 40),
@@ -393,18 +428,31 @@ def hair(color, style="bob", length=0, messy=False, wet=False, shine=True, extra
     for x in (-70, -20, 30, 80):
         s.path("M%d,%d Q%d,%d %d,%d" % (x, fy - 170, x + 12, fy - 140, x - 6, fy - 112), None, darker(color, 0.3), 3.5)
     if shine:
-        s.path("M-80,%d Q0,%d 80,%d" % (fy - 195, fy - 225, fy - 195), None, lighter(color, 0.55), 10, 0.7)
+        # the shine stays inside the crown (a spiky crown sits lower)
+        k = 35 if style == "spiky" else 0
+        s.path("M-80,%d Q0,%d 80,%d" % (fy - 170 + k, fy - 200 + k, fy - 170 + k), None, lighter(color, 0.55), 10, 0.7)
     if messy:
-        for (x, y, a) in [(-150, fy - 160, -40), (-40, -265, -10), (60, -262, 20), (160, fy - 150, 40),
-                          (-175, fy - 40, -70), (178, fy - 30, 70)]:
-            dx, dy = math.sin(math.radians(a)) * 40, -math.cos(math.radians(a)) * 40
-            s.path("M%d,%d q%d,%d %d,%d" % (x, y, dx * 0.5 + 10, dy * 0.5, dx, dy), None, darker(color, 0.2), 6)
-        s.ellipse(-90, fy - 190, 14, 10, "#9a8a6a", INK, 2.5)
+        strays(s, color, fy)
     if wet:
         for (x, y) in [(-130, fy + 20), (140, fy + 40), (-60, -230), (90, -220)]:
             s.path("M%d,%d q6,12 0,18 q-6,-6 0,-18Z" % (x, y), "#bfe9ff", "#4a90b8", 2.5)
     if extra:
         extra(s, fy)
+    return s
+
+
+def strays(s, color, fy):
+    for (x, y, a) in [(-150, fy - 160, -40), (-40, -265, -10), (60, -262, 20), (160, fy - 150, 40),
+                      (-175, fy - 40, -70), (178, fy - 30, 70)]:
+        dx, dy = math.sin(math.radians(a)) * 40, -math.cos(math.radians(a)) * 40
+        s.path("M%d,%d q%d,%d %d,%d" % (x, y, dx * 0.5 + 10, dy * 0.5, dx, dy), None, darker(color, 0.2), 6)
+    s.ellipse(-90, fy - 190, 14, 10, "#9a8a6a", INK, 2.5)
+
+
+def hair_strays(color):
+    """The stray hairs and the pebble of a messy head of hair alone, in the hair sprite's frame."""
+    s = Sprite(4.2, 5.2)
+    strays(s, color, -(HAIR[1] - FACE[1]) * 100)
     return s
 
 
@@ -428,18 +476,19 @@ def hair_item(i, colours):
 
 
 def veil(color="#3e4a7a", trim="#ffffff"):
-    """A sister's head piece (drawn above the face, with a window for it)."""
-    s = Sprite(4.2, 5.2)
-    fy = -(HAIR[1] - FACE[1]) * 100
-    outer = [(-165, fy + 40), (-175, fy - 100), (-120, -240), (0, -258), (120, -240), (175, fy - 100),
-             (165, fy + 40), (195, fy + 255), (-195, fy + 255)]
-    band = [(-142, fy + 30), (-150, fy - 100), (-90, fy - 160), (0, fy - 170), (90, fy - 160), (150, fy - 100),
-            (142, fy + 30), (150, fy + 150), (-150, fy + 150)]
-    window = [(-120, fy + 10), (-122, fy - 70), (-80, fy - 118), (0, fy - 128), (80, fy - 118), (122, fy - 70),
-              (120, fy + 10), (105, fy + 120), (60, fy + 175), (0, fy + 190), (-60, fy + 175), (-105, fy + 120)]
-    s.path(smooth_closed(outer) + " " + smooth_closed(window), s.linear(lighter(color, 0.2), darker(color, 0.1)),
+    """A sister's head piece, drawn above the face: a white band framing the whole face and the dark
+    veil around it falling to the shoulders."""
+    s = Sprite(4.4, 6.0)
+    fy = (HAIR[1] - FACE[1]) * 100  # the face's centre lies this far below the sprite's (SVG y down)
+    outer = [(-170, fy - 60), (-165, fy - 190), (-115, -265), (0, -285), (115, -265), (165, fy - 190),
+             (170, fy - 60), (185, fy + 120), (205, fy + 235), (-205, fy + 235), (-185, fy + 120)]
+    band = [(-150, fy - 20), (-150, fy - 130), (-92, fy - 190), (0, fy - 202), (92, fy - 190), (150, fy - 130),
+            (150, fy - 20), (138, fy + 110), (80, fy + 175), (0, fy + 190), (-80, fy + 175), (-138, fy + 110)]
+    # The window is the face's own outline, a little inside its edge, so nothing behind shows through.
+    window = face_outline(0.97, fy)
+    s.path(smooth_closed(outer) + " " + window, s.linear(lighter(color, 0.2), darker(color, 0.1)),
            extra='fill-rule="evenodd"')
-    s.path(smooth_closed(band) + " " + smooth_closed(window), trim, extra='fill-rule="evenodd"')
+    s.path(smooth_closed(band) + " " + window, trim, extra='fill-rule="evenodd"')
     return s
 
 
@@ -493,8 +542,12 @@ def body(skin, cloth, kind="tee", trim="#ffffff", dirty=False, accent="#ffd24a")
         s.rect(-9, shoulder + 50, 18, 60, accent, INK, 3, rx=3)
         s.rect(-25, shoulder + 66, 50, 16, accent, INK, 3, rx=3)
     elif kind == "army":
-        for (x, y, r) in [(-150, 120, 30), (-60, 170, 26), (80, 130, 34), (160, 190, 22), (10, 90, 20)]:
-            s.path(blob(x, y, r, 7, 0.3, x), darker(cloth, 0.25), None, 0, 0.7)
+        if dirty:  # a worn camouflage; the clean uniform is plain with a medal
+            for (x, y, r) in [(-150, 120, 30), (-60, 170, 26), (80, 130, 34), (160, 190, 22), (10, 90, 20)]:
+                s.path(blob(x, y, r, 7, 0.3, x), darker(cloth, 0.25), None, 0, 0.7)
+        else:
+            s.rect(-128, shoulder + 118, 36, 22, "#d9534f", INK, 3, rx=3)
+            s.sparkle(-110, shoulder + 162, 20, accent, INK)
         s.rect(-140, shoulder + 60, 60, 40, darker(cloth, 0.1), INK, 3.5, rx=6)
         s.rect(80, shoulder + 60, 60, 40, darker(cloth, 0.1), INK, 3.5, rx=6)
         s.path("M-52,%d L0,%d L52,%d" % (shoulder - 4, shoulder + 60, shoulder - 4), None, trim, 9)
@@ -511,9 +564,9 @@ def body(skin, cloth, kind="tee", trim="#ffffff", dirty=False, accent="#ffd24a")
         for y in (shoulder + 90, shoulder + 160):
             s.circle(0, y, 9, accent, INK, 3)
     elif kind == "wraps":
-        for i in range(6):
+        for i, w in enumerate([105, 180, 208, 218, 224, 228]):  # inside the torso's outline
             y = shoulder + 10 + i * 40
-            s.path("M-230,%d Q0,%d 230,%d" % (y, y + 22, y - 10), None, darker(cloth, 0.2), 4)
+            s.path("M-%d,%d Q0,%d %d,%d" % (w, y, y + 22, w, y - 10), None, darker(cloth, 0.2), 4)
     elif kind == "gown":
         s.path("M-52,%d Q0,%d 52,%d" % (shoulder - 4, shoulder + 60, shoulder - 4), None, trim, 12)
         for x in (-120, 0, 120):

@@ -75,8 +75,9 @@ def cream():
 
 def concealer():
     s = Sprite(0.6, 0.5)
-    s.path(blob(0, 4, 22, 9, 0.2, 5, 26, 18), "#f4c8a8", None, 0, 0.95)
-    s.shine(-6, -2, 8, 4, 0.5, 0)
+    # a thin dab that blends into the skin (it takes the place of the spot it covers)
+    s.path(blob(0, 4, 22, 9, 0.2, 5, 26, 18), "#f2c2a0", None, 0, 0.5)
+    s.path(blob(0, 4, 15, 9, 0.2, 5, 18, 12), "#f6cfb0", None, 0, 0.4)
     return s
 
 
@@ -134,6 +135,21 @@ def build_effects(out):
         {"type": "SkeletonView", "skeletonData": "Skeletons/Effects/Sparkle", "animation": "Start", "sortingOrder": 60}]})
     out.doc("Prefabs/Effects/Bubble.json", {"name": "Bubble", "components": [
         {"type": "SpriteView", "sprite": "Sprites/Effects/SeaBubble", "sortingOrder": 1}]})
+    # The glass the Mirror tool carries while it works: a shine over the mirror's face (0.4 below the
+    # tool's working point, where the tool drawing has its glass).
+    out.sprite("Sprites/Effects/MirrorGlint", mirror_glint())
+    out.doc("Prefabs/Effects/MirrorGlass.json", {"name": "MirrorGlass", "children": [
+        {"name": "Glint", "position": [0, -0.4, 0], "components": [
+            {"type": "SpriteView", "sprite": "Sprites/Effects/MirrorGlint", "sortingOrder": 61}]}]})
+
+
+def mirror_glint():
+    s = Sprite(1.0, 1.2)
+    s.path("M-30,-14 L8,-44 L22,-30 L-18,4Z", "#ffffff", None, 0, 0.55)
+    s.path("M-26,30 L30,-14 L36,-4 L-18,40Z", "#ffffff", None, 0, 0.4)
+    s.sparkle(24, -36, 14, "#ffffff")
+    s.sparkle(-28, 36, 8, "#fff6c8")
+    return s
 
 
 def _bug(k):

@@ -1,6 +1,8 @@
 #include <filesystem>
+
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +97,7 @@ TEST_F(PopupTest, PopupWithoutAnnotationOrObjectGetsAnEmptyPersistentOne) {
 }
 
 TEST_F(PopupTest, AnnotatedPopupIsCopiedFromItsTemplateUnderTheCanvas) {
-    auto root = std::filesystem::temp_directory_path() / "common_popup_test";
+    auto root = std::filesystem::temp_directory_path() / ("common_popup_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Popups");
     std::ofstream(root / "Popups" / "Shop.json")
         << R"({"name": "ShopPopup", "localPosition": [5, 5, 0], "components": [{"type": "ShopPopup"}]})";

@@ -1,10 +1,10 @@
-# Autoplays levels of an asset folder and checks the outcome.
+# Autoplays levels of an asset folder and checks the outcome (EXTRA: more autoplay options).
 #   MODE=finish: every level named in LEVELS is finished, twice with the same seed, and both runs print
 #                the same hash for each level.
 #   MODE=stuck:  the run fails (exit status 1) and its report names the step given in EXPECT.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(args autoplay --assets ${ASSETS} --seed 7)
+set(args autoplay --assets ${ASSETS} --seed 7 ${EXTRA})
 foreach(level ${LEVELS})
   list(APPEND args --level ${level})
 endforeach()

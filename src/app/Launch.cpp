@@ -122,6 +122,29 @@ int runWindow(const LaunchOptions& o) {
     return SdlWindow::run(engine, w);
 }
 
+PortraitFrame::PortraitFrame(Engine& engine) {
+    // Everything but the stage: the interface canvases (the backdrop canvas stays), the tool and the
+    // step markers.
+    for (const char* name : {"Canvas", "SettingsCanvas", "ControlsCanvas", "OverlayCanvas", "EndGameCanvas",
+                             "Tool", "AimParent"})
+        if (SceneObject* n = engine.find(name)) {
+            n->setActive(false);
+            hidden_.emplace_back(n);
+        }
+    // The finished level shows its stage frame; both pictures show the character alone.
+    if (auto* scaler = engine.findComponent<CharacterScaler>();
+        scaler && scaler->BG_render && scaler->BG_render->visible()) {
+        scaler->BG_render->setVisible(false);
+        frame_ = Ref<SpriteView>(scaler->BG_render.get());
+    }
+}
+
+PortraitFrame::~PortraitFrame() {
+    for (auto& n : hidden_)
+        if (n) n->setActive(true);
+    if (frame_) frame_->setVisible(true);
+}
+
 namespace {
 
 // One picture: the level's game scene a few frames in, without the interface and the tool. For the
@@ -149,14 +172,7 @@ bool portraitOf(Driver& driver, Engine& engine, const CharacterData& level, bool
         error = r.value("error", std::string("the game scene did not load"));
         return false;
     }
-    // Everything but the stage: the interface canvases (the backdrop canvas stays), the tool and the
-    // step markers.
-    for (const char* name : {"Canvas", "SettingsCanvas", "ControlsCanvas", "OverlayCanvas", "EndGameCanvas",
-                             "Tool", "AimParent"})
-        if (SceneObject* n = engine.find(name)) n->setActive(false);
-    // The finished level shows its stage frame; both pictures show the character alone.
-    if (auto* scaler = engine.findComponent<CharacterScaler>(); scaler && scaler->BG_render)
-        scaler->BG_render->setVisible(false);
+    PortraitFrame frame(engine);
     driver.handle({{"cmd", "frames"}, {"n", 1}});
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/views/SpriteView.h"
 
 namespace mk {
 
@@ -29,6 +33,20 @@ int runWindow(const LaunchOptions& opts);
 // ("<Level>_After.png"); `look` is "before", "after" or "both". With an empty `level`, every level of
 // the catalogue. `out` is a folder, or one .png for one level and one look. Returns 0, 1 when a picture
 // could not be made, 2 on bad options.
+// While it lives, the game scene shows the character alone, as the gallery pictures show it: the
+// interface canvases, the tool, the step markers and the stage frame are put away (and come back after).
+class PortraitFrame {
+  public:
+    explicit PortraitFrame(Engine& engine);
+    ~PortraitFrame();
+    PortraitFrame(const PortraitFrame&) = delete;
+    PortraitFrame& operator=(const PortraitFrame&) = delete;
+
+  private:
+    std::vector<Ref<SceneObject>> hidden_;
+    Ref<SpriteView> frame_;
+};
+
 int runPortrait(const LaunchOptions& opts, const std::string& level, const std::string& look,
                 const std::string& out);
 

@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
                          "a level to play (repeatable; default: all, in the gallery's order)");
     autoplay->add_option("--screenshots", autoOpts.screenshots, "a folder for one picture per finished step");
     autoplay->add_option("--seed", autoOpts.launch.seed, "random seed");
+    autoplay->add_flag("!--no-replay-check", autoOpts.replayCheck,
+                       "do not enter each finished level again to compare its look with the play's");
+    autoplay->add_flag("!--no-after-pictures", autoOpts.afterPictures,
+                       "do not compare each finished look with the gallery's after picture");
+    autoplay->add_flag("--ad-items", autoOpts.adItems,
+                       "on an item panel, choose an item behind a rewarded video (watched to its end)");
     app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
 

@@ -100,7 +100,11 @@ const ToolTable<ScratchPrep> scratchRows(
         {ToolName::Mascara, restoreScaled(0.35f, 0.175f)},
         {ToolName::Pencil, [](ToolAction& ta, float) { ta.turnOnScratchCardRestore(0.5f, 0.3f); }},
         {ToolName::Skin,
-         [](ToolAction&, float) {
+         [](ToolAction& ta, float) {
+             // The skin tool armed its mask on arrival, over the target the item has just replaced
+             // (when the choice comes after the tool): armed again on the item with the tool's own
+             // sizes, the drawing reveals the chosen skin and its points can end the step.
+             ta.turnOnScratchCardRestore(0.8f, 0.35f);
              if (levelNameNow() != "Mermaid") return;
              LevelManager* lm = LevelManager::instance.get();
              SceneObject* ch = lm ? lm->character.get() : nullptr;
@@ -481,6 +485,11 @@ void ItemSelectableBtn::getScratch(float scale) {
     const ScratchPrep* row = scratchRows.find(currentTool());
     if (!row) {
         Log::error("case missing");
+        LevelManager* lm = LevelManager::instance.get();
+        Log::error("content: level \"" + levelNameNow() + "\" step " +
+                   (lm ? std::to_string(lm->stage) + "_" + std::to_string(lm->step) : std::string("?")) +
+                   ": a Draw item cannot be drawn with " + std::string(toolNameString(currentTool())) +
+                   " (nothing prepares the drawing for it); the step cannot be finished");
         return;
     }
     if (!ta) {

@@ -128,6 +128,11 @@ void SelectionPanel::createPanel(const std::string& name) {
         lm->isDetached = true;
     }
     listIndexUnlocked = lm->GetListUnlocked();
+    if (listIndexUnlocked.empty()) {
+        // A tool without a selection record (the skin): its first item is free, as every panel's is.
+        Log::debug("SelectionPanel: no unlocked items recorded for " + name + "; item 0 is free");
+        listIndexUnlocked = {0};
+    }
     Log::debug("listIndexUnlocked " + listText(listIndexUnlocked));
     indexLastSelection = lm->GetIndexLastSelection();
     Log::debug("indexLastSelection " + std::to_string(indexLastSelection));

@@ -102,9 +102,9 @@ void UIController::start() {
     if (LevelManager::instance && GameManager::instance)
         LevelManager::instance->checkLevelDone(GameManager::instance->selectedLevelName);
     light_Blink(startAlpha, endAlpha, delayTime);
-    // The interface may be hidden only in a build without ads.
-    GameAds* ads = GameAds::current();
-    if (hideUIBtn) hideUIBtn->interactable = !ads || !ads->getIsShowAds();
+    // The hide-interface control works with or without ads: a control the player can see but never use
+    // would only look broken. (Ads keep their own layer; hiding the interface leaves them alone.)
+    if (hideUIBtn) hideUIBtn->interactable = true;
 }
 
 void UIController::gameStartUI() {

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace mk;
@@ -44,7 +46,8 @@ class TempDir : public ::testing::Test {
     void SetUp() override {
         Log::setStderr(false);
         dir = fs::temp_directory_path() /
-              ("mk-hostile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mk-hostile-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         mark = Log::lastNumber();

@@ -29,7 +29,8 @@ class PrefStoreFile : public ::testing::Test {
     void SetUp() override {
         mk::Log::setStderr(false);
         dir = fs::temp_directory_path() /
-              ("mk-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mk-prefs-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         file = (dir / "sub" / "prefs.sqlite3").string();
     }

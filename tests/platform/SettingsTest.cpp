@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using mk::Settings;
@@ -19,7 +21,8 @@ class SettingsFile : public ::testing::Test {
     void SetUp() override {
         mk::Log::setStderr(false);
         dir = fs::temp_directory_path() /
-              ("mk-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mk-settings-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "settings.json";

@@ -5,12 +5,14 @@
 // same step is entered as already finished and the character must look the same as after playing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "character/CharacterBodyPart.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Driver.h"
@@ -27,6 +29,7 @@
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
 #include "tools/ToolProgress.h"
+#include "ui/SelfDestroy.h"
 
 using nlohmann::json;
 
@@ -144,6 +147,16 @@ class SweepingTools : public ::testing::Test {
         if (t)
             for (const auto& c : t->children())
                 out.push_back(c->position());
+        return out;
+    }
+    // HairWarmer and Mask measure from the tool's first child: where the tool's own probe must go for
+    // that child to reach the named target.
+    std::vector<Vec3> firstChildAt(const char* name) {
+        SceneObject* first = tool()->childCount() ? tool()->child(0) : nullptr;
+        const Vec3 lead = first ? first->position() - action().probe() : Vec3{};
+        std::vector<Vec3> out = at({name});
+        for (Vec3& p : out)
+            p = p - lead;
         return out;
     }
     std::vector<Vec3> at(std::initializer_list<const char*> names) {
@@ -813,8 +826,10 @@ TEST_F(SweepingTools, TargetActionsFinishThroughDragsAndReplayTheSame) {
          }),
          {"Shot_1"}},
         {"EyesDrop", "5_10", 2.2, each({"Drop_0", "Drop_1"}, 3.5), 0, 1.2, "5_11", [](SweepingTools&) {}},
-        {"HairWarmer", "5_11", 2.2, each({"Warm_0"}, 0), 0, 1.2, "5_12", [](SweepingTools&) {}},
-        {"Mask", "5_12", 2.2, each({"MaskSpot"}, 0), 0, 1.2, "5_13", [](SweepingTools&) {}},
+        {"HairWarmer", "5_11", 2.2, [](SweepingTools& t) { t.sweep(t.firstChildAt("Warm_0"), 1); }, 0, 1.2,
+         "5_12", [](SweepingTools&) {}},
+        {"Mask", "5_12", 2.2, [](SweepingTools& t) { t.sweep(t.firstChildAt("MaskSpot"), 1); }, 0, 1.2,
+         "5_13", [](SweepingTools&) {}},
         {"WaterMagic", "5_13", 2.2, each({"Cup"}, 0), 0, 1.2, "5_14", [](SweepingTools&) {}},
     };
     for (const Kind& k : kinds)
@@ -911,7 +926,7 @@ TEST_F(SweepingTools, HairWarmerFadesThroughBlackOnlyOnItsLevels) {
         SCOPED_TRACE(lvl);
         open(lvl, "5_11");
         const int before = action().lastStep;
-        sweep(at({"Warm_0"}), 1);
+        sweep(firstChildAt("Warm_0"), 1);
         bool sawBlack = false;
         for (int i = 0; i < 60 * 8 && action().lastStep == before; ++i) {
             frames(1);
@@ -947,6 +962,180 @@ TEST_F(SweepingTools, SyringeKeepsItsTargetToTheStartPointOnlyOnTheWitch) {
         EXPECT_EQ(hiddenButKept, kept);
         frames(2);
         EXPECT_EQ(object("Shot_0"), nullptr);
+    }
+}
+
+} // namespace
+} // namespace mk
+
+namespace mk {
+namespace {
+
+// Brooch on "SquidGameDoll" reads the spot's animation: "Acne2" plays "Acne2_Action", whose end shows
+// the healed look (child 0) and hides the spot; any other animation only shakes and finishes it.
+TEST_F(SweepingTools, BroochOnSquidGameDollPlaysTheSpotsOwnAction) {
+    struct Case {
+        const char* resting; // the spot's animation when the brooch touches it
+        bool acts;           // "Acne2_Action" played, healed look shown, spot hidden
+    };
+    for (const Case& c : {Case{"Acne2", true}, Case{"Idle", false}}) {
+        SCOPED_TRACE(c.resting);
+        open("SquidGameDoll", "5_7");
+        SkeletonView* spot = object("Bug_2")->getComponent<SkeletonView>();
+        ASSERT_TRUE(spot);
+        spot->setAnimation(0, c.resting, true);
+        const int before = action().lastStep;
+        sweep(at({"Bug_2"}), 1);
+        bool sawAction = false;
+        for (int i = 0; i < 60 * 3 && action().lastStep == before; ++i) {
+            frames(1);
+            sawAction = sawAction || spot->currentAnimation() == "Acne2_Action";
+        }
+        EXPECT_EQ(action().lastStep, before + 1);
+        EXPECT_EQ(sawAction, c.acts);
+        ASSERT_TRUE(object("Bug_2")) << "Brooch leaves its target in place";
+        EXPECT_EQ(shown("Bug_2_Healed"), c.acts);
+        EXPECT_EQ(spot->visible, !c.acts);
+    }
+}
+
+// EyesDrop with two drops: after the first the camera is reframed by "switchZoom" and the step runs
+// on; the second drop ends the step with the eye-drop look and asks for no reframing.
+TEST_F(SweepingTools, EyesDropReframesAfterTheFirstDropAndEndsOnTheSecond) {
+    open("Sweep", "5_10");
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    const float out = cam->orthographicSize;
+    lm().zoomType = ZoomType::zoomIn; // so that the reframing shows on the camera
+    const int before = action().lastStep;
+    // One drop: frames until the chain has given the box back; whether "switchZoom" was asked for.
+    auto drop = [&](const char* target) {
+        sweep(at({target}), 1);
+        bool asked = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            frames(1);
+            asked = asked || action().isInvoking("switchZoom");
+        }
+        return asked;
+    };
+    EXPECT_TRUE(drop("Drop_0"));
+    EXPECT_EQ(action().lastStep, before) << "one drop of two";
+    EXPECT_LT(cam->orthographicSize, out - 0.5f) << "reframed (zoomed in)";
+    EXPECT_FALSE(shown("EyeBall_Drop"));
+    ASSERT_TRUE(action().box);
+    EXPECT_FLOAT_EQ(action().box->size.x, 2.5f);
+    EXPECT_FLOAT_EQ(action().box->size.y, 5);
+    EXPECT_EQ(lm().listTarget.size(), 1u);
+    EXPECT_FALSE(drop("Drop_1"));
+    EXPECT_EQ(action().lastStep, before + 1);
+    EXPECT_TRUE(shown("EyeBall_Drop"));
+}
+
+// Hook shakes its target loose: the target leaves its mask, comes to the front, falls under gravity
+// and removes itself; the tool goes to its start point and the step ends with the target counted.
+TEST_F(SweepingTools, HookTargetFallsAndRemovesItself) {
+    open("Sweep", "5_3");
+    SceneObject* pick = object("Pick_1");
+    ASSERT_TRUE(pick);
+    Ref<SceneObject> ref(pick);
+    auto* fall = pick->getComponent<SelfDestroy>();
+    auto* rb = pick->getComponent<RigidBody2D>();
+    ASSERT_TRUE(fall && rb);
+    ASSERT_FALSE(fall->enabled());
+    const float restY = pick->position().y;
+    const int before = action().lastStep;
+    watching = true;
+    watchFrom = before;
+    countAtRise = -1;
+    sweep(at({"Pick_1"}), 1);
+    int looseFrame = -1, goneFrame = -1;
+    float lowest = restY;
+    for (int i = 0; i < 60 * 4; ++i) {
+        frames(1);
+        if (ref && looseFrame < 0 && fall->enabled()) {
+            looseFrame = i;
+            EXPECT_EQ(pick->getComponent<SpriteView>()->sortingOrder, 50);
+            EXPECT_EQ(pick->getComponent<SpriteView>()->maskInteraction, MaskInteraction::None);
+            EXPECT_FLOAT_EQ(rb->gravityScale, 1);
+        }
+        if (ref) lowest = std::min(lowest, pick->position().y);
+        if (!ref && goneFrame < 0) goneFrame = i;
+    }
+    watching = false;
+    ASSERT_GE(looseFrame, 0) << "the shake let the target go";
+    // 0.5 s of free fall at 9.81: about 1.2 units.
+    EXPECT_LT(lowest, restY - 0.8f) << "the target fell";
+    ASSERT_GE(goneFrame, 0);
+    EXPECT_NEAR(goneFrame - looseFrame, 30, 3) << "SelfDestroy's 0.5 s";
+    EXPECT_EQ(action().lastStep, before + 1);
+    EXPECT_FLOAT_EQ(countAtRise, 1);
+    EXPECT_EQ(PrefStore::current().getString("SweepProgress"), "5_4");
+}
+
+} // namespace
+} // namespace mk
+
+namespace mk {
+namespace {
+
+// A target or character without the part an action needs: the action skips that part with a debug
+// line and the step still ends. Hook without a rigid body and SelfDestroy: the target stays put and
+// goes at the start point. Knife without the face's blood node: the mark stays on its target (and
+// goes with it). Mask and HairWarmer without a first child: distances from the tool itself.
+TEST_F(SweepingTools, ActionsMissingAPartSkipItAndEndTheStep) {
+    struct Case {
+        const char* progress;
+        std::vector<const char*> targets;
+        std::function<void(SweepingTools&)> remove; // what the content lacks
+        const char* line;                           // the debug line that says so
+        std::function<void(SweepingTools&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"5_3",
+         {"Pick_1"},
+         [](SweepingTools& t) {
+             SceneObject* pick = t.object("Pick_1");
+             t.engine.destroy(pick->getComponent<RigidBody2D>());
+             t.engine.destroy(pick->getComponent<SelfDestroy>());
+         },
+         "has no rigid body",
+         LOOK({ EXPECT_EQ(t.object("Pick_1"), nullptr); })},
+        {"5_5",
+         {"CutLeft", "CutRight"},
+         [](SweepingTools&) { CharacterBodyPart::instance->faceBlood.reset(); },
+         "no faceBlood",
+         LOOK({
+             EXPECT_EQ(t.object("CutLeft_Mark"), nullptr);
+             EXPECT_EQ(t.object("FaceBlood")->childCount(), 0u);
+         })},
+        {"5_12",
+         {"MaskSpot"},
+         [](SweepingTools& t) {
+             while (t.tool()->childCount())
+                 t.tool()->child(0)->setParent(nullptr);
+         },
+         "no child 0",
+         [](SweepingTools&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        open("Sweep", c.progress);
+        c.remove(*this);
+        frames(1);
+        const int64_t logFrom = Log::lastNumber();
+        const int before = action().lastStep;
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            if (i) wait(3.0);
+            sweep(at({c.targets[i]}), 1);
+        }
+        for (int i = 0; i < 60 * 8 && action().lastStep == before; ++i)
+            frames(1);
+        EXPECT_EQ(action().lastStep, before + 1);
+        bool said = false;
+        for (const LogLine& l : Log::since(logFrom))
+            said = said || l.text.find(c.line) != std::string::npos;
+        EXPECT_TRUE(said) << c.line;
+        c.check(*this);
     }
 }
 

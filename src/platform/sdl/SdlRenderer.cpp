@@ -24,6 +24,8 @@ namespace {
 
 enum Kind { kSprite = 0, kSkeleton = 1, kScratch = 2 };
 
+const std::string kProgressMaterial = "_Progress";
+
 Uint8 byte(float v) {
     return Uint8(std::lround(clamp01(v) * 255.0f));
 }
@@ -234,7 +236,7 @@ bool SdlRenderer::copyAxisAligned(SDL_Texture* tex, const SDL_Vertex* v, float s
 }
 
 void SdlRenderer::sliced(SDL_Texture* tex, const Sprite& sprite, Vec2 lo, Vec2 hi, const Mat4& m,
-                         const ScreenMap& map, Color color) {
+                         const ScreenMap& map, Color color, float bottom) {
     float W = float(std::max(sprite.width, 1)), H = float(std::max(sprite.height, 1));
     float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100;
     float L = sprite.border[0] / ppu, B = sprite.border[1] / ppu, R = sprite.border[2] / ppu,
@@ -255,10 +257,17 @@ void SdlRenderer::sliced(SDL_Texture* tex, const Sprite& sprite, Vec2 lo, Vec2 h
     const float ys[4] = {lo.y, lo.y + B, hi.y - T, hi.y};
     const float ss[4] = {0, sprite.border[0] / W, 1 - sprite.border[2] / W, 1};
     const float ts[4] = {0, sprite.border[1] / H, 1 - sprite.border[3] / H, 1};
-    for (int yi = 0; yi < 3; ++yi)
+    for (int yi = 0; yi < 3; ++yi) {
+        float y0 = ys[yi], t0 = ts[yi];
+        if (ys[yi + 1] <= bottom) continue;
+        if (y0 < bottom) { // a cell cut by the bottom edge keeps its upper part
+            t0 += (ts[yi + 1] - ts[yi]) * (bottom - y0) / (ys[yi + 1] - y0);
+            y0 = bottom;
+        }
         for (int xi = 0; xi < 3; ++xi)
-            quad(tex, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, ss[xi], ts[yi], ss[xi + 1], ts[yi + 1], m,
-                 map, color);
+            quad(tex, {xs[xi], y0}, {xs[xi + 1], ys[yi + 1]}, ss[xi], t0, ss[xi + 1], ts[yi + 1], m, map,
+                 color);
+    }
 }
 
 void SdlRenderer::drawWorldItem(const WorldItem& item, const ScreenMap& map) {
@@ -270,27 +279,32 @@ void SdlRenderer::drawWorldItem(const WorldItem& item, const ScreenMap& map) {
     Color color{1, 1, 1, 1};
     Vec2 size;
     bool slicedMode = false;
+    float reveal = 1;
     if (item.kind == kSprite) {
         auto* s = static_cast<SpriteView*>(item.component);
         sprite = s->sprite;
         color = s->color;
         size = s->drawSize();
         slicedMode = s->drawMode == DrawMode::Sliced;
+        // An eyelid: drawn from its top edge down to "_Progress" of its height (0 hides it).
+        if (!s->materialFloats.empty() && s->hasMaterialFloat(kProgressMaterial))
+            reveal = clamp01(s->materialFloat(kProgressMaterial));
     } else {
         auto* s = static_cast<SkeletonView*>(item.component);
         sprite = s->currentSprite();
         if (sprite) size = sprite->worldSize();
     }
-    if (!sprite) return;
+    if (!sprite || reveal <= 0) return;
     SDL_Texture* tex = textures_.sprite(*sprite);
     if (!tex) return;
     Mat4 m = item.component->node()->worldMatrix();
     Vec2 lo, hi;
     pivotRect(size, sprite->pivot, lo, hi);
+    const float bottom = hi.y - (hi.y - lo.y) * reveal;
     if (slicedMode)
-        sliced(tex, *sprite, lo, hi, m, map, color);
+        sliced(tex, *sprite, lo, hi, m, map, color, bottom);
     else
-        quad(tex, lo, hi, 0, 0, 1, 1, m, map, color);
+        quad(tex, {lo.x, bottom}, hi, 0, 1 - reveal, 1, 1, m, map, color);
 }
 
 void SdlRenderer::drawScratch(ScratchMask& scratch, const ScreenMap& map) {

@@ -76,8 +76,9 @@ class SdlRenderer {
                          SDL_Color c);
     void quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1, const Mat4& m,
               const ScreenMap& map, Color color);
+    // Nine cells of a bordered sprite over [lo, hi]; nothing below local y `bottom` is drawn.
     void sliced(SDL_Texture* tex, const struct Sprite& sprite, Vec2 lo, Vec2 hi, const Mat4& m,
-                const ScreenMap& map, Color color);
+                const ScreenMap& map, Color color, float bottom);
     bool ensureLayer();
 
     SDL_Renderer* renderer_;

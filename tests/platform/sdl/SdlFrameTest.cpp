@@ -148,6 +148,41 @@ TEST_F(SdlFrameTest, SlicedSpriteUsesItsSizeAndImagesTheirFill) {
     EXPECT_EQ(at(500, 1660), kBlack);
 }
 
+TEST_F(SdlFrameTest, ProgressMaterialRevealsTheSpriteFromItsTopEdgeDown) {
+    // Sprites/Lid: top half red, bottom half blue, one unit square at world (0, 4) = screen
+    // x 444..636, y 96..288. The upper quarter is sampled at y 130, the second quarter at y 175 (blue
+    // there would mean the whole image was squeezed into the cut), the lower half at y 240.
+    const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    struct Case {
+        float progress;
+        float turn;  // z rotation, degrees
+        bool sliced; // two units wide, sliced
+        Rgba upper, second, lower;
+    } cases[] = {
+        {0, 0, false, kBlack, kBlack, kBlack}, {-0.2f, 0, false, kBlack, kBlack, kBlack},
+        {0.5f, 0, false, red, red, kBlack},    {1, 0, false, red, red, blue},
+        {1.5f, 0, false, red, red, blue},      {0.5f, 180, false, kBlack, kBlack, red},
+        {0.5f, 0, true, red, red, kBlack},
+    };
+    auto* n = engine.createObject("Lid");
+    n->setPosition({0, 4, 0});
+    auto* lid = n->addComponent<SpriteView>();
+    lid->setSprite(engine.resources().sprite("Sprites/Lid"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "progress " << c.progress << " turn " << c.turn << " sliced " << c.sliced);
+        lid->setMaterialFloat("_Progress", c.progress);
+        n->setEulerAngles({0, 0, c.turn});
+        lid->setDrawMode(c.sliced ? DrawMode::Sliced : DrawMode::Simple);
+        lid->setSize(c.sliced ? Vec2{2, 1} : Vec2{1, 1});
+        step();
+        const int x = c.sliced ? 540 + 150 : 540; // beyond the one-unit width when sliced
+        EXPECT_EQ(at(x, 130), c.upper);
+        EXPECT_EQ(at(x, 175), c.second);
+        EXPECT_EQ(at(x, 240), c.lower);
+    }
+}
+
 TEST_F(SdlFrameTest, ScratchedCellsShowThroughAfterTheNextFrame) {
     auto* n = engine.createObject("Scratch");
     n->setPosition({0, 4, 0}); // screen [540, 192], 192 px square
