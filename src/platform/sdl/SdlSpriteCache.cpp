@@ -26,7 +26,8 @@ size_t SdlSpriteCache::KeyHash::operator()(const Key& k) const {
 SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-        enabled_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        enabled_ =
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 SdlSpriteCache::~SdlSpriteCache() {
@@ -35,10 +36,12 @@ SdlSpriteCache::~SdlSpriteCache() {
 }
 
 size_t SdlSpriteCache::pictureCount() const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) { return kv.second.picture; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) { return kv.second.picture; }));
 }
 
-bool SdlSpriteCache::draw(SDL_Texture* tex, const SDL_Vertex* v, const std::function<void(const SDL_Vertex*)>& paint) {
+bool SdlSpriteCache::draw(SDL_Texture* tex, const SDL_Vertex* v,
+                          const std::function<void(const SDL_Vertex*)>& paint) {
     if (!enabled_ || !tex) return false;
     float minX = v[0].position.x, minY = v[0].position.y, maxX = minX, maxY = minY;
     for (int i = 1; i < 4; ++i) {
@@ -47,7 +50,8 @@ bool SdlSpriteCache::draw(SDL_Texture* tex, const SDL_Vertex* v, const std::func
         maxX = std::max(maxX, v[i].position.x);
         maxY = std::max(maxY, v[i].position.y);
     }
-    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) return false;
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+        return false;
     if (maxX - minX > 16384 || maxY - minY > 16384) return false;
     const float fx = std::floor(minX), fy = std::floor(minY);
     Key key;
@@ -69,7 +73,8 @@ bool SdlSpriteCache::draw(SDL_Texture* tex, const SDL_Vertex* v, const std::func
         const int w = int(std::ceil(maxX) - fx), h = int(std::ceil(maxY) - fy);
         if (w <= 0 || h <= 0 || int64_t(w) * h > kPixelBudget - pixels_) return false;
         if (SDL_GetRenderTarget(renderer_) != nullptr || SDL_RenderIsClipEnabled(renderer_)) return false;
-        SDL_Texture* pic = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* pic =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!pic) return false;
         Uint8 r = 0, g = 0, b = 0, a = 0;
         SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
