@@ -268,8 +268,10 @@ def nose(kind="button", skin="#f2c29b"):
 def nose_item(i, skin):
     s = Sprite(0.7, 0.7)
     c = darker(skin, 0.35)
-    if i == 0:
+    if i == 0:  # a button nose with a rosy tip
+        s.circle(1, 8, 13, "#ff9b8a", None, 0, 0.45)
         s.path("M-4,-14 Q8,4 12,10 Q0,18 -12,10", None, c, 4)
+        s.shine(-2, 2, 4, 3, 0.7)
     elif i == 1:
         s.ellipse(0, 8, 14, 9, s.shaded(skin), c, 3.5)
         s.circle(-5, 10, 2.5, c, None, 0)
@@ -353,7 +355,7 @@ def ears_pair(skin, kind="round"):
     return s
 
 
-def ear_one(skin, kind=0):
+def ear_one(skin, kind=-1):
     """One ear (a left ear; the right node mirrors it)."""
     s = Sprite(0.8, 1.0)
     c = s.shaded(skin)
@@ -369,8 +371,10 @@ def ear_one(skin, kind=0):
         s.ellipse(-4, 0, 18, 28, c)
         s.circle(-4, 30, 6, "#ff7aa8", INK, 3)
         s.circle(-4, 42, 6, "#ff7aa8", INK, 3)
-    else:
+    else:  # a bare ear (kind -1) or the plain item with a small stud (kind 0)
         s.ellipse(-4, 0, 18, 28, c)
+        if kind == 0:
+            s.circle(-4, 22, 5.5, s.radial("#ffffff", "#9ad0f0"), INK, 2.5)
     if kind != 1:
         s.path("M-8,-12 Q-14,0 -6,12", None, darker(skin, 0.3), 3)
     return s

@@ -357,3 +357,33 @@ TEST_F(EngineTest, StepsWithoutOverridesAreLeftOutAndStartsWaitForActivation) {
     ASSERT_NE(start, journal().end());
     EXPECT_EQ(*(start + 1), "p.update");
 }
+
+TEST_F(EngineTest, BackKeyAsksTheNewestHandlerFirstAndEndsTheGameWhenNoneTakesIt) {
+    std::vector<std::string> asked;
+    Connection older = engine.addBackHandler([&] {
+        asked.push_back("older");
+        return true;
+    });
+    Connection declines = engine.addBackHandler([&] {
+        asked.push_back("declines");
+        return false;
+    });
+    EXPECT_TRUE(engine.pressBack());
+    EXPECT_EQ(asked, (std::vector<std::string>{"declines", "older"}));
+    EXPECT_FALSE(engine.quitRequested());
+
+    // A handler that throws has done part of its work: the key is taken, the game goes on.
+    Connection throws = engine.addBackHandler([]() -> bool { throw std::runtime_error("half done"); });
+    asked.clear();
+    EXPECT_TRUE(engine.pressBack());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(engine.quitRequested());
+
+    // Handlers whose connection went are not asked; with none left the game asks to end.
+    throws.disconnect();
+    older.disconnect();
+    asked.clear();
+    EXPECT_FALSE(engine.pressBack());
+    EXPECT_EQ(asked, (std::vector<std::string>{"declines"}));
+    EXPECT_TRUE(engine.quitRequested());
+}

@@ -882,7 +882,7 @@ uint64_t visibleTreeHash(const std::vector<const SceneObject*>& roots) {
     return h;
 }
 
-int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) {
+int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err, AutoplayTotals* totals) {
     // A fresh data folder: a new or empty one given, or a temporary one (kept when a level got stuck,
     // for its picture).
     fs::path data;
@@ -954,6 +954,7 @@ int runAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         std::snprintf(total, sizeof total, "%d of %zu levels finished, game %.1f s, wall %.2f s", finished,
                       levels.size(), game, wall);
         out << total << "\n";
+        if (totals) *totals = {int(levels.size()), finished, game, wall};
     }
     engine.sendApplicationQuit();
     Driver::setScreenshotter(nullptr);

@@ -52,6 +52,11 @@ LookDifference compareLooks(const Picture& a, const Picture& b, int cell = 12, i
 
 // Plays the levels; writes one line per level (and, for a level it could not finish, where it stuck)
 // to `out`. Returns 0 when every level was finished, 1 when one was not, 2 for a launch error.
-int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+struct AutoplayTotals {
+    int levels = 0, finished = 0;
+    double gameSeconds = 0, wallSeconds = 0; // summed over the levels played
+};
+int runAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
+                AutoplayTotals* totals = nullptr);
 
 } // namespace mk

@@ -117,6 +117,7 @@ std::vector<Ref<SceneObject>> LevelManager::lookupTargets(const Step& s) const {
 // ---- scene start and replay ----
 
 void LevelManager::start() {
+    backKey_ = engine().addBackHandler([this] { return backKey(); });
     const Step* cur = currentStep();
     if (!cur) {
         Log::error("LevelManager: level \"" + levelName() + "\" has no step " + std::to_string(stage) + "_" +
@@ -353,7 +354,28 @@ void LevelManager::zoomOut() {
 
 // ---- buttons ----
 
+bool LevelManager::backKey() {
+    if (leaving_) return true;
+    if (auto* ui = UIController::instance.get()) {
+        if (SceneObject* settings = ui->SettingCanvas.get(); settings && settings->activeInHierarchy()) {
+            settings->setActive(false);
+            return true;
+        }
+        if (SceneObject* next = ui->nextStageAnnouncement.get(); next && next->activeInHierarchy()) {
+            // Closed as its close button does once its panel is in place; while it slides in or out
+            // the key does nothing.
+            SceneObject* panel = next->childCount() > 0 ? next->child(0) : nullptr;
+            if (panel && std::fabs(panel->position().x - float(engine().screenWidth()) / 2) < 1)
+                ui->hideNextStageAnnouncement();
+            return true;
+        }
+    }
+    OnMenuBtn();
+    return true;
+}
+
 void LevelManager::OnMenuBtn() {
+    leaving_ = true;
     engine().loadScene(std::string(ContentPaths::kMenuScene));
     logPlayDevData(false);
     if (GameAds* a = ads("showAdsInterEnding")) a->showAdsInterEnding();

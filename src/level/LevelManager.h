@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/SingleInstance.h"
 
 namespace mk {
@@ -85,6 +86,9 @@ class LevelManager : public Component {
     void onNextBtn();
     void onReplay();
     void logPlayDevData(bool isFinished);
+    // The back key in the game scene: closes the settings layer or the next-stage announcement when
+    // one is open, otherwise leaves for the menu as the end screen's home button does.
+    bool backKey();
 
     // Selection records (see SelectionRecords).
     void DetachSelectionString();
@@ -105,6 +109,8 @@ class LevelManager : public Component {
     bool levelDone() const;
 
   private:
+    Connection backKey_;
+    bool leaving_ = false; // the menu is requested (a second back key in the frame does nothing)
     std::vector<Ref<SceneObject>> lookupTargets(const Step& s) const;
     // Tweens the main camera's local y and orthographic size (default ease).
     static void frameCamera(float y, float orthographicSize);

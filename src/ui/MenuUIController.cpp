@@ -59,6 +59,7 @@ float alpha255(float a) {
 
 void MenuUIController::start() {
     instance.claim(this); // a second one destroys its own object; the rest still runs
+    backKey_ = engine().addBackHandler([this] { return backKey(); });
 
     for (auto& clip : engine().resources().allClips(std::string(ContentPaths::kMenuThunder)))
         listThunderSound.push_back(clip);
@@ -196,6 +197,27 @@ void MenuUIController::checkListLevelDone() {
         else
             btn->changeToPicBefore();
     }
+}
+
+bool MenuUIController::backKey() {
+    auto shown = [](const Ref<SceneObject>& r) { return r && r->activeInHierarchy(); };
+    if (shown(SettingCanvas)) {
+        onCloseSettingBtn();
+        return true;
+    }
+    if (auto* gm = GameManager::instance.get(); gm && shown(gm->updateAnouncement)) {
+        gm->updateAnouncement->setActive(false); // as its cancel button does
+        return true;
+    }
+    if (popupShown()) {
+        hideLevelOptionPopup();
+        return true;
+    }
+    if (auto* play = playBtn.get(); play && !play->activeSelf()) { // the gallery is open
+        galleryBackBtnOnClick();
+        return true;
+    }
+    return false;
 }
 
 bool MenuUIController::popupShown() const {

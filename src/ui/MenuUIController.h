@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ResourceStore.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Tween.h"
 #include "platform/views/UiImage.h"
@@ -60,11 +61,16 @@ class MenuUIController : public Component {
     void onSettingBtn();
     void onCloseSettingBtn();
     bool popupShown() const;
+    // The back key: closes the settings layer, the update notice or the level popup when one is
+    // open, else goes back from the gallery to the main buttons; on the main buttons it is not taken
+    // (the game ends).
+    bool backKey();
 
     // light_Lightning as a delayed call.
     void lightningNow() { light_Lightning(); }
 
   private:
+    Connection backKey_;
     void lightningLater(float minSeconds, float maxSeconds);
     Tween pulse_;
 };

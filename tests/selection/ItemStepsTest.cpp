@@ -29,6 +29,7 @@
 #include "selection/ToolSelectable.h"
 #include "tools/ToolAction.h"
 #include "tools/ToolController.h"
+#include "tools/ToolProgress.h"
 
 using nlohmann::json;
 
@@ -116,8 +117,25 @@ class ItemSteps : public ::testing::Test {
         EXPECT_TRUE(answer.value("ok", false)) << c.dump() << " -> " << answer.dump();
         return answer;
     }
-    void frames(int n) { cmd({{"cmd", "frames"}, {"n", n}}); }
-    void wait(double s) { cmd({{"cmd", "wait"}, {"seconds", s}}); }
+    // While a step is watched, frame by frame: the progress count of the frame in which the step
+    // counter rose is noted (the step's end resets it right after).
+    void frames(int n) {
+        if (!watching) {
+            cmd({{"cmd", "frames"}, {"n", n}});
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            cmd({{"cmd", "frames"}, {"n", 1}});
+            if (countAtRise < 0 && ToolAction::instance && ToolAction::instance->lastStep > watchFrom)
+                countAtRise = lm().toolProgress ? lm().toolProgress->value : -1;
+        }
+    }
+    void wait(double s) {
+        if (watching)
+            frames(int(s * 60 + 0.5));
+        else
+            cmd({{"cmd", "wait"}, {"seconds", s}});
+    }
 
     // Enters the level at that progress (with that selection string, when given) and waits.
     void open(const std::string& lvl, const std::string& progress, double settle = 2.2,
@@ -224,7 +242,8 @@ class ItemSteps : public ::testing::Test {
 
     struct Step {
         std::string tool, progress, nextProgress;
-        int item; // the button tapped (-1: a step without a panel)
+        int item;  // the button tapped (-1: a step without a panel)
+        int count; // the progress count when the step ends
         std::function<void(ItemSteps&)> play;
         std::function<void(ItemSteps&)> look;
         std::string record; // the tool's record afterwards ("" = the string stays the default)
@@ -244,9 +263,16 @@ class ItemSteps : public ::testing::Test {
             tapItem(k.item);
             EXPECT_EQ(ads.placements.size(), videos + 1) << "item " << k.item << " is locked: a video plays";
         }
+        watching = true;
+        watchFrom = before;
+        countAtRise = -1;
         k.play(*this);
         for (int i = 0; i < 60 * 6 && action().lastStep == before; ++i)
             frames(1);
+        frames(1);
+        watching = false;
+        // One count per slot or point reached.
+        EXPECT_FLOAT_EQ(countAtRise, float(k.count));
         wait(1.5);
         EXPECT_EQ(action().lastStep, before + 1) << "the step ends once";
         EXPECT_EQ(PrefStore::current().getString(lvl + "Progress"), k.nextProgress);
@@ -264,6 +290,9 @@ class ItemSteps : public ::testing::Test {
     std::string level = "Items";
     Vec3 finger{};
     int64_t logStart = 0;
+    bool watching = false;
+    int watchFrom = 0;
+    float countAtRise = -1;
 };
 
 #define LOOK(body) [](ItemSteps& t) { body; }
@@ -281,27 +310,27 @@ TEST_F(ItemSteps, DragItemsRideOnTheToolOntoTheirSlotsAndReplayTheSame) {
         };
     };
     const std::vector<Step> steps = {
-        {"Hair", "1_2", "1_3", 3, onto({"Hair"}), LOOK({
+        {"Hair", "1_2", "1_3", 3, 1, onto({"Hair"}), LOOK({
              EXPECT_EQ(t.spriteName("Hair_1"), "3_Hair");
              EXPECT_TRUE(t.shown("Hair_1"));
          }),
          "Hair:,0,3:3"},
-        {"Nose", "1_3", "1_4", 4, onto({"Nose"}), LOOK({
+        {"Nose", "1_3", "1_4", 4, 1, onto({"Nose"}), LOOK({
              EXPECT_EQ(t.spriteName("Nose_0"), "4_Nose");
              EXPECT_TRUE(t.shown("Nose_0"));
          }),
          "Nose:,0,4:4"},
-        {"Hat", "1_4", "1_5", 5, onto({"Hat"}), LOOK({
+        {"Hat", "1_4", "1_5", 5, 1, onto({"Hat"}), LOOK({
              EXPECT_EQ(t.spriteName("Hat"), "5_Hat");
              EXPECT_TRUE(t.shown("Hat"));
          }),
          "Hat:,0,5:5"},
-        {"Lips", "1_5", "1_6", 1, onto({"Mouth"}), LOOK({
+        {"Lips", "1_5", "1_6", 1, 1, onto({"Mouth"}), LOOK({
              EXPECT_EQ(t.spriteName("Mouth_0"), "1_Lips");
              EXPECT_TRUE(t.shown("Mouth_0"));
          }),
          "Lips:,0,1:1"},
-        {"Ear", "1_6", "2_1", 2, onto({"Ear_0_L", "Ear_0_R"}), LOOK({
+        {"Ear", "1_6", "2_1", 2, 2, onto({"Ear_0_L", "Ear_0_R"}), LOOK({
              EXPECT_EQ(t.spriteName("Ear_0_L"), "2_Ear");
              EXPECT_EQ(t.spriteName("Ear_0_R"), "2_Ear");
              EXPECT_TRUE(t.shown("Ear_0_L"));
@@ -309,7 +338,7 @@ TEST_F(ItemSteps, DragItemsRideOnTheToolOntoTheirSlotsAndReplayTheSame) {
          }),
          "Ear:,0,2:2"},
         // The needles: an item kind without a panel; the tool snaps onto each needle slot.
-        {"Needle", "3_2", "3_3", -1,
+        {"Needle", "3_2", "3_3", -1, 3,
          [](ItemSteps& t) {
              for (const char* slot : {"Needle_0", "Needle_1", "Needle_2"})
                  t.dragOnto(slot);
@@ -335,6 +364,7 @@ TEST_F(ItemSteps, EyesRideOntoBothSlotsInBothLayouts) {
                         "4_1",
                         "4_2",
                         3,
+                        2,
                         [meshShown](ItemSteps& t) {
                             for (const char* slot : {"Eye_L", "Eye_R"}) {
                                 ASSERT_TRUE(t.cover()) << slot;
@@ -365,18 +395,18 @@ TEST_F(ItemSteps, EyesRideOntoBothSlotsInBothLayouts) {
 TEST_F(ItemSteps, DrawItemsAreRevealedUnderTheToolAndReplayTheSame) {
     auto draw = [](std::string item) { return [item](ItemSteps& t) { t.drawOver(item); }; };
     const std::vector<Step> steps = {
-        {"EyesPencilLine", "2_1", "2_2", 3, draw("EyesPencilLine_3_EyesPencilLine"),
+        {"EyesPencilLine", "2_1", "2_2", 3, 3, draw("EyesPencilLine_3_EyesPencilLine"),
          LOOK(EXPECT_TRUE(t.shown("EyesPencilLine_3_EyesPencilLine"))), "EyesPencilLine:,0,3:3"},
-        {"Lipstick", "2_2", "2_3", 4, draw("Lipstick_4_Lipstick"),
+        {"Lipstick", "2_2", "2_3", 4, 3, draw("Lipstick_4_Lipstick"),
          LOOK(EXPECT_TRUE(t.shown("Lipstick_4_Lipstick"))), "Lipstick:,0,4:4"},
-        {"EyebrowPencil", "2_4", "2_5", 5, draw("EyebrowPencil_5_EyebrowPencil"),
+        {"EyebrowPencil", "2_4", "2_5", 5, 3, draw("EyebrowPencil_5_EyebrowPencil"),
          LOOK(EXPECT_TRUE(t.shown("EyebrowPencil_5_EyebrowPencil"))), "EyebrowPencil:,0,5:5"},
         // Entered finished, the pencil's sign shows the chosen item again.
-        {"Pencil", "2_5", "2_6", 1, draw("Pencil_1_Pencil"), LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
+        {"Pencil", "2_5", "2_6", 1, 3, draw("Pencil_1_Pencil"), LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
          "Pencil:,0,1:1"},
         // The skin's panel opens when the tool has arrived and armed its mask over the old face; the
         // choice is recorded after the ten records and shown again when the level is entered finished.
-        {"Skin", "2_6", "3_1", 2, draw("Skin_2_Skin"), LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))),
+        {"Skin", "2_6", "3_1", 2, 3, draw("Skin_2_Skin"), LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))),
          "Skin:,0,2:2"},
     };
     for (const Step& k : steps)

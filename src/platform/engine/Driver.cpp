@@ -13,6 +13,7 @@
 #include "platform/engine/Pointer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/services/OutsideEvents.h"
+#include "platform/services/SimulatedAd.h"
 #include "platform/storage/DriverPrefs.h"
 #include "platform/storage/Log.h"
 
@@ -247,6 +248,15 @@ void DriverCoreCommands::fill(std::map<std::string, Driver::Command>& t) {
         d.runFrames(1);
         auto r = d.engine_.pointer().lastReceiver();
         return ok({{"receiver", r ? json(*r) : json(nullptr)}});
+    };
+    t["key"] = [](Driver& d, const json& cmd) -> json {
+        // The window's keys that reach the game: Esc, the back key.
+        std::string key = cmd.contains("key") && cmd["key"].is_string() ? cmd["key"].get<std::string>() : "";
+        if (key != "Escape") return fail("field \"key\" must be \"Escape\"");
+        // As in the window, a showing ad keeps the key.
+        bool taken = SimulatedAd::showing() || d.engine_.pressBack();
+        d.runFrames(1);
+        return ok({{"taken", taken}, {"quitRequested", d.engine_.quitRequested()}});
     };
     t["drag"] = [](Driver& d, const json& cmd) -> json {
         if (!cmd.contains("path") || !cmd["path"].is_array() || cmd["path"].empty() ||

@@ -505,6 +505,26 @@ Connection Engine::addHook(Phase phase, std::function<void()> fn) {
     return hooks_[int(phase)].connect(std::move(fn));
 }
 
+Connection Engine::addBackHandler(std::function<bool()> handler) {
+    std::erase_if(backHandlers_, [](const BackHandler& h) { return !h.slot->connected; });
+    auto slot = std::make_shared<detail::SlotState>();
+    backHandlers_.push_back({slot, std::move(handler)});
+    return Connection(std::weak_ptr<detail::SlotState>(slot));
+}
+
+bool Engine::pressBack() {
+    // A copy: a handler may add or drop handlers (a scene load, a popup opening).
+    std::vector<BackHandler> now = backHandlers_;
+    for (auto it = now.rbegin(); it != now.rend(); ++it) {
+        if (!it->slot->connected || !it->fn) continue;
+        bool taken = false;
+        // A handler that throws has done part of its work: the key counts as taken (no quit).
+        if (!guard("back key", [&] { taken = it->fn(); }) || taken) return true;
+    }
+    requestQuit();
+    return false;
+}
+
 void Engine::post(std::function<void()> fn) {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(fn));

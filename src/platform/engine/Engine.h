@@ -143,6 +143,11 @@ class Engine {
     // records the request).
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The back key (Esc in the window, the driver's "key"): the handlers are asked newest first and
+    // the first that returns true has taken it; when none does, the game asks to end (requestQuit).
+    // A handler stays until its connection goes. Returns whether a handler took the key.
+    [[nodiscard]] Connection addBackHandler(std::function<bool()> handler);
+    bool pressBack();
 
     // ---- delayed calls and routines ----
     void invoke(Component* c, const std::string& name, float delay, float repeat = -1);
@@ -237,6 +242,11 @@ class Engine {
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     Signal<> hooks_[4]{Signal<>("frame hook"), Signal<>("frame hook"), Signal<>("frame hook"),
                        Signal<>("frame hook")}; // by Phase
+    struct BackHandler {
+        std::shared_ptr<detail::SlotState> slot;
+        std::function<bool()> fn;
+    };
+    std::vector<BackHandler> backHandlers_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::unique_ptr<TweenManager> tweens_;

@@ -28,11 +28,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-std::function<bool()>& backHandler() {
-    static std::function<bool()> h;
-    return h;
-}
-
 std::string screenshotName() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -113,10 +108,6 @@ struct Window {
 
 } // namespace
 
-void SdlWindow::setBackHandler(std::function<bool()> handler) {
-    backHandler() = std::move(handler);
-}
-
 int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     // Touch screens feed the pointer through their finger events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -195,11 +186,11 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                         break;
                     case SDL_KEYDOWN:
                         if (ev.key.repeat) break;
-                        if (ev.key.keysym.sym == SDLK_ESCAPE) {
-                            bool wentBack = false;
-                            if (backHandler()) Engine::guard("Esc", [&] { wentBack = backHandler()(); });
-                            if (!wentBack) running = false;
-                        }
+                        // Esc is the back key: the game goes back a page, or asks to end (then the
+                        // window closes after this frame). A showing ad keeps it.
+                        if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) &&
+                            !adShowing)
+                            engine.pressBack();
                         if (ev.key.keysym.sym == SDLK_F12) {
                             std::filesystem::path dir = o.dataDir.empty() ? std::filesystem::path(".")
                                                                           : std::filesystem::path(o.dataDir);
