@@ -210,7 +210,8 @@ def menu_scene():
         {"name": "AudioManager",
          "components": [{"type": "AudioManager", "listAudioSources": ["AudioManager/Music", "AudioManager/Effects"],
                          "menuBGM": "Sound/Music/Menu"}],
-         "children": [{"name": "Music", "components": [{"type": "AudioChannel", "loop": True}]},
+         "children": [{"name": "Music", "components": [{"type": "AudioChannel", "loop": True,
+                                                                 "fadeIn": 1.0, "fadeOut": 1.0}]},
                       {"name": "Effects", "components": [{"type": "AudioChannel"}]}]},
         canvas,
     ]}
