@@ -155,10 +155,10 @@ void syringe(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
     }
     destroyTargets(targets);
 }
-// The played step faded its target out before the new look came.
+// The played step faded its target's picture out before the new look came.
 void syringe2(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
     if (!targets.empty() && targets.front())
-        if (auto* s = targets.front()->getComponent<SpriteView>()) s->setAlpha(0);
+        if (auto* s = targets.front()->getComponent<SpriteView>(); s && s->hasSprite()) s->setAlpha(0);
     b.Syringe2();
 }
 void scissors3(ToolAction&, CharacterBodyPart& b, const Targets&) {
