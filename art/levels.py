@@ -197,8 +197,8 @@ def teeth_target(L, n=3, width=0.62):
     t = Node("Teeth", P.MOUTH)
     for i in range(n):
         x = -width / 2 + i * width / (n - 1)
-        sp = Sprite(0.3, 0.3)
-        sp.sparkle(0, 0, 13, "#ffffff", INK)
+        sp = Sprite(0.3, 0.3)  # a small glint on the brushed tooth (the teeth stay visible)
+        sp.sparkle(5, -5, 8, "#ffffff", "#9ad0f0")
         tooth = Node("Tooth%d" % (i + 1), (round(x, 3), P.MOUTH[1] + 0.02), L.spr("ToothShine", sp), ORDER["mouthopen"],
                      visible=False)
         for k in range(2):
