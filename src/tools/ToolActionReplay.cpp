@@ -155,6 +155,12 @@ void syringe(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
     }
     destroyTargets(targets);
 }
+// The played step faded its target's picture out before the new look came.
+void syringe2(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    if (!targets.empty() && targets.front())
+        if (auto* s = targets.front()->getComponent<SpriteView>(); s && s->hasSprite()) s->setAlpha(0);
+    b.Syringe2();
+}
 void scissors3(ToolAction&, CharacterBodyPart& b, const Targets&) {
     SceneObject* look = childOf(b.hair, 0);
     if (!look) return;
@@ -211,7 +217,7 @@ const ToolTable<Replay> replays("ToolAction replay",
                                     {ToolName::Knife, knife},
                                     {ToolName::Syringe, syringe},
                                     {ToolName::Scissors3, scissors3},
-                                    {ToolName::Syringe2, effect<&B::Syringe2>},
+                                    {ToolName::Syringe2, syringe2},
                                 });
 
 } // namespace

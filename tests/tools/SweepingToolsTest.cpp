@@ -769,6 +769,14 @@ TEST_F(SweepReplay, RowsKeepWhatThePlayedStepLeftOnItsTargets) {
              EXPECT_FLOAT_EQ(t.object("FacePink")->getComponent<SpriteView>()->alpha(), 1.0f);
              EXPECT_TRUE(t.shown("EyeBrow_1"));
          }},
+        // The syringe's target faded out before the new look came.
+        {ToolName::Syringe2,
+         {"Shot_1"},
+         nullptr,
+         [](SweepReplay& t) {
+             EXPECT_FLOAT_EQ(t.object("Shot_1")->getComponent<SpriteView>()->alpha(), 0.0f);
+             EXPECT_TRUE(t.shown("Face_1"));
+         }},
         // The concealer row puts the concealer on every dirt spot, as the played step ends.
         {ToolName::Concealer,
          {"FaceDirty"},
