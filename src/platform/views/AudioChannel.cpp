@@ -161,7 +161,7 @@ void AudioChannel::describe(nlohmann::json& out) const {
                     {"loop", loop},
                     {"volume", Driver::round4(volume)},
                     {"mute", mute},
-                    {"fadeIn", Driver::round4(main_ ? mainLevel_ : 0.0f)},
+                    {"risen", Driver::round4(main_ ? mainLevel_ : 0.0f)},
                     {"fadingOut", fadingOut()}};
 }
 
