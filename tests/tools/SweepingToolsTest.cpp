@@ -296,10 +296,10 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
              EXPECT_FALSE(t.shown("Hair_0_1"));
          })},
         {"Scissors3", "1_7", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("Fringe")); }, 2, 1.2, "2_1",
+         // The strands hang from the hair's first overlay: the step's end removes it with them.
          LOOK({
-             EXPECT_TRUE(t.shown("Fringe_0"));
-             EXPECT_LT(t.object("Fringe_0_1")->position().y, -4.9f);
              EXPECT_EQ(t.object("Hair_0_0"), nullptr);
+             EXPECT_EQ(t.object("Fringe"), nullptr);
              EXPECT_TRUE(t.shown("Hair_0_1"));
          })},
     };
@@ -653,7 +653,8 @@ TEST_F(SweepingTools, ScansTakeTheFirstTargetInRangeAndMarkersStayConsistent) {
     action().currentTarget = Ref<SceneObject>(brow);
     action().removeAndTurnOffTargetMark();
     EXPECT_TRUE(lm().listAim.empty());
-    // A cut past the last point of the target.
+    // A cut past the last point of the target (the strands are there until their step ends).
+    open(level, "1_7");
     action().currentTarget = Ref<SceneObject>(object("Fringe_0"));
     action().MovingPath = {Vec3{}, Vec3{}, Vec3{}};
     action().HairDrop(5);
