@@ -68,6 +68,17 @@ void saveInBackground(SDL_Surface* frame, const std::string& path) {
     }).detach();
 }
 
+// The game's area in output pixels (HiDPI outputs have more pixels than window coordinates).
+SDL_Rect outputArea(SDL_Window* window, SDL_Renderer* renderer) {
+    int w = 0, h = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (w <= 0 || h <= 0) return SDL_Rect{0, 0, ow, oh};
+    const GameArea a = gameAreaIn(w, h);
+    const double sx = double(ow) / w, sy = double(oh) / h;
+    return SDL_Rect{int(a.x * sx + 0.5), int(a.y * sy + 0.5), int(a.w * sx + 0.5), int(a.h * sy + 0.5)};
+}
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -81,9 +92,19 @@ struct Window {
     // Draws the engine straight into the window (accelerated renderers). With a capture path, what
     // the window shows is read back and saved there first.
     void draw(SdlRenderer& drawer, Engine& engine, const std::string& capture = {}) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        drawer.render(engine, w, h);
+        const SDL_Rect area = outputArea(window, renderer);
+        SDL_RenderSetViewport(renderer, &area);
+        drawer.render(engine, area.w, area.h);
+        SDL_RenderSetViewport(renderer, nullptr);
+        // The drawing's clear covered the whole window: the bars either side are painted black, as
+        // around a software frame.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const SDL_Rect bars[2] = {{0, 0, area.x, oh}, {area.x + area.w, 0, ow - area.x - area.w, oh}};
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0) SDL_RenderFillRect(renderer, &b);
         if (!capture.empty()) saveShown(capture);
         SDL_RenderPresent(renderer);
     }
@@ -99,8 +120,10 @@ struct Window {
         }
         if (!texture) return;
         SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+        const SDL_Rect area = outputArea(window, renderer);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderCopy(renderer, texture, nullptr, &area);
         if (!capture.empty()) saveShown(capture);
         SDL_RenderPresent(renderer);
     }
@@ -119,6 +142,16 @@ struct Window {
 };
 
 } // namespace
+
+GameArea gameAreaIn(int w, int h) {
+    GameArea a{0, 0, w, h};
+    // Wider than 3:4 (w/h > 3/4): the full height, a 3:4 width, centred.
+    if (w > 0 && h > 0 && int64_t(w) * 4 > int64_t(h) * 3) {
+        a.w = int(int64_t(h) * 3 / 4);
+        a.x = (w - a.w) / 2;
+    }
+    return a;
+}
 
 int SdlWindow::run(Engine& engine, const WindowOptions& o) {
     // Touch screens feed the pointer through their finger events only.
@@ -180,15 +213,19 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
             while (running) {
                 int w = 0, h = 0;
                 SDL_GetWindowSize(win.window, &w, &h);
+                // Window coordinates to the game's screen (bars either side of a wide window).
+                const GameArea area = gameAreaIn(w, h);
+                auto at = [&](float x, float y) { return Vec2{x - float(area.x), y - float(area.y)}; };
+                auto atFinger = [&](float fx, float fy) { return at(fx * float(w), fy * float(h)); };
                 SDL_Event ev;
                 auto& ptr = engine.pointer();
                 // While a full-screen ad shows, presses belong to it: a press on its close button
                 // closes it once its time has run out. Releases still reach the game, so a press
                 // the game saw before the ad still ends.
                 const bool adShowing = SimulatedAd::showing();
-                auto adPress = [&](float x, float y) {
+                auto adPress = [&](Vec2 q) {
                     SDL_Rect b = SdlAdLayer::closeButton(engine.screenWidth(), engine.screenHeight());
-                    SDL_Point p{int(x), int(y)};
+                    SDL_Point p{int(q.x), int(q.y)};
                     if (SDL_PointInRect(&p, &b)) SimulatedAd::tapClose();
                 };
                 while (SDL_PollEvent(&ev)) {
@@ -212,27 +249,27 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                     case SDL_MOUSEBUTTONDOWN:
                         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
                             if (adShowing)
-                                adPress(float(ev.button.x), float(ev.button.y));
+                                adPress(at(float(ev.button.x), float(ev.button.y)));
                             else
                                 ptr.push(PointerInput::Action::Down,
-                                         {float(ev.button.x), float(ev.button.y)});
+                                         at(float(ev.button.x), float(ev.button.y)));
                         }
                         break;
                     case SDL_MOUSEMOTION:
                         if (!adShowing && ev.motion.which != SDL_TOUCH_MOUSEID &&
                             (ev.motion.state & SDL_BUTTON_LMASK))
-                            ptr.push(PointerInput::Action::Move, {float(ev.motion.x), float(ev.motion.y)});
+                            ptr.push(PointerInput::Action::Move, at(float(ev.motion.x), float(ev.motion.y)));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                            ptr.push(PointerInput::Action::Up, {float(ev.button.x), float(ev.button.y)});
+                            ptr.push(PointerInput::Action::Up, at(float(ev.button.x), float(ev.button.y)));
                         break;
                     case SDL_MOUSEWHEEL: {
                         // The wheel scrolls the list under the mouse.
                         int mx = 0, my = 0;
                         SDL_GetMouseState(&mx, &my);
                         bool isUi = false;
-                        SceneObject* hit = ptr.hitTest({float(mx), float(my)}, isUi);
+                        SceneObject* hit = ptr.hitTest(at(float(mx), float(my)), isUi);
                         ScrollView* list = hit ? hit->getComponentInParent<ScrollView>() : nullptr;
                         float notches = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : float(ev.wheel.y);
                         if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -241,24 +278,21 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                     }
                     case SDL_FINGERDOWN:
                         if (adShowing) {
-                            adPress(ev.tfinger.x * float(w), ev.tfinger.y * float(h));
+                            adPress(atFinger(ev.tfinger.x, ev.tfinger.y));
                         } else if (!fingerDown) {
                             fingerDown = true;
                             finger = ev.tfinger.fingerId;
-                            ptr.push(PointerInput::Action::Down,
-                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Down, atFinger(ev.tfinger.x, ev.tfinger.y));
                         }
                         break;
                     case SDL_FINGERMOTION:
                         if (!adShowing && fingerDown && ev.tfinger.fingerId == finger)
-                            ptr.push(PointerInput::Action::Move,
-                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Move, atFinger(ev.tfinger.x, ev.tfinger.y));
                         break;
                     case SDL_FINGERUP:
                         if (fingerDown && ev.tfinger.fingerId == finger) {
                             fingerDown = false;
-                            ptr.push(PointerInput::Action::Up,
-                                     {ev.tfinger.x * float(w), ev.tfinger.y * float(h)});
+                            ptr.push(PointerInput::Action::Up, atFinger(ev.tfinger.x, ev.tfinger.y));
                         }
                         break;
                     case SDL_WINDOWEVENT:
@@ -290,8 +324,10 @@ int SdlWindow::run(Engine& engine, const WindowOptions& o) {
                 }
                 if (!running) break;
                 SDL_GetWindowSize(win.window, &w, &h);
-                if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight()))
-                    engine.setScreenSize(w, h);
+                const GameArea shown = gameAreaIn(w, h);
+                if (shown.w > 0 && shown.h > 0 &&
+                    (shown.w != engine.screenWidth() || shown.h != engine.screenHeight()))
+                    engine.setScreenSize(shown.w, shown.h);
 
                 Uint64 now = SDL_GetPerformanceCounter();
                 double dt = double(now - last) / double(freq);

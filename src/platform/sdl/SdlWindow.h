@@ -6,12 +6,21 @@
 // game's request to end (Engine::requestQuit) closes the window after that frame. Where the machine
 // offers an accelerated renderer the window draws the scene with it (same drawing code and order,
 // pixels may differ slightly); otherwise it shows SdlFrame's software frames. F12 screenshots are
-// always software frames, as the driver's, written on a thread of their own.
+// always software frames, as the driver's, written on a thread of their own. The game is a portrait
+// game: a window wider than 3:4 shows it in a centred 3:4 area with bars either side (the engine's
+// screen is that area, the pointer is mapped into it), so a landscape window stays playable.
 #include <string>
 
 namespace mk {
 
 class Engine;
+
+// Where the game's screen lies in a window of w x h (window coordinates): the whole window up to a
+// 3:4 width, otherwise a centred 3:4 area of the full height.
+struct GameArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+GameArea gameAreaIn(int w, int h);
 
 struct WindowOptions {
     int width = 540;

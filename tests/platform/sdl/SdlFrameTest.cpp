@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -15,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdl/SdlFrame.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/storage/Log.h"
 #include "platform/views/ScratchMask.h"
 #include "platform/views/SkeletonView.h"
@@ -311,4 +313,27 @@ TEST_F(SdlFrameTest, StillSpritesCopiedFromTheirPicturesLookDrawnDirectly) {
     compare("moving", [&] {
         red->node()->setLocalPosition(red->node()->localPosition() + Vec3{0.013f, 0, 0});
     });
+}
+
+// A wide window shows the portrait game in a centred 3:4 area of its full height; a narrower one
+// is the game's screen whole.
+TEST(SdlWindowArea, WideWindowsShowACentredThreeByFourArea) {
+    struct Case {
+        int w, h;
+        mk::GameArea want;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},
+        {1080, 1920, {0, 0, 1080, 1920}},
+        {768, 1024, {0, 0, 768, 1024}},
+        {1600, 1000, {425, 0, 750, 1000}},
+        {1920, 1080, {555, 0, 810, 1080}},
+        {769, 1024, {0, 0, 768, 1024}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const mk::GameArea a = mk::gameAreaIn(c.w, c.h);
+        EXPECT_EQ(std::vector<int>({a.x, a.y, a.w, a.h}),
+                  std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+            << c.w << "x" << c.h;
+    }
 }
