@@ -166,12 +166,13 @@ def spot_slots(prefix, coords):
 FACE_SPOTS = [(-0.6, 0.55), (0.6, 0.6), (-0.75, -0.25), (0.75, -0.2), (0.0, 0.95), (0.0, -0.95)]
 
 
-def eyes_nested(L, iris_colour, prefix=""):
-    """eyeBall[1]: the group receiving chosen eyes; each eye holds its eyeball as its only child."""
+def eyes_nested(L, iris_colour, prefix="", sockets=True):
+    """eyeBall[1]: the group receiving chosen eyes; each eye holds its eyeball as its only child.
+    Without `sockets` the eyes draw nothing themselves (the new whites are eyeIn's)."""
     group = Node("Eyes_New", at(0, P.EYES_Y - FY), "", ORDER["socket"])
     for nm, sx in (("EyeL", -1), ("EyeR", 1)):
         pos = (sx * P.EYE_DX, P.EYES_Y)
-        eye = Node(nm, pos, L.spr("EyeSocket", P.eye_socket()), ORDER["socket"], visible=False)
+        eye = Node(nm, pos, L.spr("EyeSocket", P.eye_socket()) if sockets else "", ORDER["socket"], visible=False)
         # The iris is the pupil that follows the tool once the chosen eyes show.
         eye.add(Node("Iris" + nm[-1], pos, L.spr("Iris", P.iris(iris_colour)), ORDER["iris"], visible=False,
                      components=[{"type": "CharacterEyes"}]))
@@ -196,8 +197,8 @@ def teeth_target(L, n=3, width=0.62):
     t = Node("Teeth", P.MOUTH)
     for i in range(n):
         x = -width / 2 + i * width / (n - 1)
-        sp = Sprite(0.3, 0.3)
-        sp.sparkle(0, 0, 13, "#ffffff", INK)
+        sp = Sprite(0.3, 0.3)  # a small glint on the brushed tooth (the teeth stay visible)
+        sp.sparkle(5, -5, 8, "#ffffff", "#9ad0f0")
         tooth = Node("Tooth%d" % (i + 1), (round(x, 3), P.MOUTH[1] + 0.02), L.spr("ToothShine", sp), ORDER["mouthopen"],
                      visible=False)
         for k in range(2):
@@ -512,7 +513,7 @@ def mummy(out):
         Node("EyeIn_1", (0, P.EYES_Y), L.spr("EyeIn_1", P.eye_whites()), ORDER["eyein"], visible=False)))
     nodes.append(Node("EyeBall", (0, P.EYES_Y)).add(
         Node("EyeBall_0", (0, P.EYES_Y), L.spr("EyeBall_0", P.pupils("#4a3a2a", "spiral")), ORDER["eyeball"]),
-        eyes_nested(L, "#ffb400")))
+        eyes_nested(L, "#ffb400", sockets=False)))
     nodes.append(Node("EyeBrow", (0, P.BROW_Y)).add(
         Node("Brow_0", (0, P.BROW_Y), L.spr("Brow_0", P.brows("thin", "#8a7a5a")), ORDER["brow"]),
         Node("Brow_1", (0, P.BROW_Y), L.spr("Brow_1", P.brows("neat", "#3a2a20")), ORDER["brow"], visible=False)))

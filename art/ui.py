@@ -97,6 +97,7 @@ def build_effects(out):
         out.sprite("Sprites/Effects/Drop_%d" % k, drop(k))
         out.sprite("Sprites/Effects/Bug_%d" % k, _bug(k))
         out.sprite("Sprites/Effects/Fly_%d" % k, _fly(k))
+    out.sprite("Sprites/Effects/HairCut_3", Sprite(0.4, 0.4))  # the cut bits are gone
     out.sprite("Sprites/Effects/Bubble_0", bubble(0.12))
     out.sprite("Sprites/Effects/Bubble_1", bubble(0.16))
     out.sprite("Sprites/Effects/Bubble_2", bubble(0.14))
@@ -107,7 +108,7 @@ def build_effects(out):
     out.sprite("Sprites/Effects/BeautyCleanWater", clean_water())
     fr = lambda base, n=3: ["Sprites/Effects/%s_%d" % (base, i) for i in range(n)]
     out.doc("Skeletons/Effects/HairCut.json", skel("HairCut", [
-        {"name": "Fall", "duration": 0.6, "frames": fr("HairCut"), "frameTime": 0.2}]))
+        {"name": "Fall", "duration": 0.8, "frames": fr("HairCut", 4), "frameTime": 0.2}]))
     out.doc("Skeletons/Effects/EyeDropWater.json", skel("EyeDropWater", [
         {"name": "WaterFall", "duration": 0.25, "sprite": "Sprites/Effects/Drop_0"},
         {"name": "WaterTouch", "duration": 0.4, "frames": fr("Drop")[1:], "frameTime": 0.2}]))

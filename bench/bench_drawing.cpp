@@ -1,6 +1,8 @@
 // Drawing a dressed-character-like scene at 540x960 with the software frame: a full-screen
 // background and 40 layered sprites, a third of them tinted or faded and a quarter turned. Beside it,
 // the reference: the same textures copied to the same rectangles with plain untinted SDL copies.
+// Sprites that hold still are copied from finished pictures from their second frame on; the "moving"
+// case nudges every layer each frame so that nothing is cached (each quad drawn directly).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -38,7 +40,9 @@ std::vector<Layer> layers() {
     return out;
 }
 
-void build(mk::Engine& engine, bool plain) {
+std::vector<mk::SceneObject*> build(mk::Engine& engine, int mode) {
+    const bool plain = mode == 1;
+    std::vector<mk::SceneObject*> nodes;
     engine.resources().setRoot(std::string(MAKEOVER_BENCH_FIXTURES) + "/render");
     engine.setScreenSize(540, 960);
     auto* cam = engine.createObject("Main Camera");
@@ -56,19 +60,29 @@ void build(mk::Engine& engine, bool plain) {
         s->sortingOrder = order++;
         s->node()->setLocalPosition(l.position);
         s->node()->setLocalScale({l.scale, l.scale, 1});
-        if (!plain && l.tinted) s->color = {1, 0.8f, 0.6f, 0.7f};
-        if (!plain && l.turned) s->node()->setLocalEulerAngles({0, 0, 25});
+        if (!plain && mode != 3 && l.tinted) s->color = {1, 0.8f, 0.6f, 0.7f};
+        if (!plain && mode != 2 && l.turned) s->node()->setLocalEulerAngles({0, 0, 25});
+        nodes.push_back(s->node());
     }
+    return nodes;
 }
 
 void BM_DrawCharacterScene(benchmark::State& state) {
     mk::Log::setStderr(false);
     mk::Engine engine;
-    build(engine, state.range(0) == 1);
+    const int mode = int(state.range(0));
+    auto nodes = build(engine, mode);
     mk::SdlFrame frame;
     engine.frame(1.0 / 60);
-    for (auto _ : state)
+    float nudge = 0.003f;
+    for (auto _ : state) {
+        if (mode == 4) {
+            for (mk::SceneObject* n : nodes)
+                n->setLocalPosition(n->localPosition() + mk::Vec3{nudge, 0, 0});
+            nudge = -nudge;
+        }
         if (!frame.render(engine)) state.SkipWithError(frame.lastError().c_str());
+    }
 }
 
 // Reference: the same textures to the same rectangles, plain SDL copies on a software renderer.
@@ -109,6 +123,7 @@ void BM_PlainCopies(benchmark::State& state) {
 
 } // namespace
 
-// 0: tinted, faded and turned layers as described; 1: the same scene with every layer plain.
-BENCHMARK(BM_DrawCharacterScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: tinted, faded and turned layers as described; 1: the same scene with every layer plain; 2: only
+// the tints and fades; 3: only the turns; 4: as 0 with every layer moving.
+BENCHMARK(BM_DrawCharacterScene)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
-// One engine frame with N running tweens (moves, value tweens, rotations and paths mixed), N = 100,
+// One engine frame with N running tweens (moves, float values, rotations and paths mixed), N = 100,
 // 1000, 10000, beside a plain loop over structs (from, to, duration, elapsed, out-quad, writing a
-// float). The tweens are endless so that every iteration measures the same work.
+// float). The tweens are endless so that every iteration measures the same work. The float values
+// are written in place; BM_FrameWithFunctionTweens is the same mix with value tweens through a getter
+// and a setter function (the general array).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,7 +13,7 @@
 
 namespace {
 
-void BM_FrameWithTweens(benchmark::State& state) {
+void frameWithTweens(benchmark::State& state, bool functions, int only = -1) {
     mk::Log::setStderr(false);
     mk::Engine engine;
     const int n = int(state.range(0));
@@ -19,14 +21,17 @@ void BM_FrameWithTweens(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         mk::SceneObject* node = engine.createObject("node");
         mk::Tween t;
-        switch (i % 4) {
+        switch (only >= 0 ? only : i % 4) {
         case 0:
             t = mk::Tween::move(node, {float(i), 1, 0}, 2);
             break;
         case 1: {
             float* v = &values[size_t(i)];
-            t = mk::Tween::to<float>(
-                node, [v] { return *v; }, [v](float x) { *v = x; }, 5.0f, 2);
+            if (functions)
+                t = mk::Tween::to<float>(
+                    node, [v] { return *v; }, [v](float x) { *v = x; }, 5.0f, 2);
+            else
+                t = mk::Tween::to(node, v, 5.0f, 2);
             break;
         }
         case 2:
@@ -43,6 +48,19 @@ void BM_FrameWithTweens(benchmark::State& state) {
         engine.frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["tweens"] = double(mk::Tween::runningCount());
+}
+
+void BM_FrameWithTweens(benchmark::State& state) {
+    frameWithTweens(state, false);
+}
+
+// The mix taken apart: N tweens of one kind (0 move, 1 float, 2 rotate, 3 path).
+void BM_FrameWithOneKind(benchmark::State& state) {
+    frameWithTweens(state, false, int(state.range(1)));
+}
+
+void BM_FrameWithFunctionTweens(benchmark::State& state) {
+    frameWithTweens(state, true);
 }
 
 // Reference: a plain struct tween loop.
@@ -75,3 +93,10 @@ void BM_PlainTweens(benchmark::State& state) {
 
 BENCHMARK(BM_PlainTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithFunctionTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithOneKind)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 3})
+    ->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,12 @@
 (assets/Prefabs/UI/MenuBtn.json) and the settings layer of the game scene (the root "SettingsCanvas"
 of assets/Scenes/GameScene.json, replaced in place). The layouts live here; run it after a change:
     python3 scripts/make-menu-scenes.py
+`--check` writes nothing and fails when a committed file differs from what the script makes.
 UI is laid out in a 1080 x 1920 reference canvas that keeps the whole of it on screen (Expand);
 anchors pin the corner buttons to the screen edges."""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 M = "Sprites/Menu/"
@@ -210,7 +212,8 @@ def menu_scene():
         {"name": "AudioManager",
          "components": [{"type": "AudioManager", "listAudioSources": ["AudioManager/Music", "AudioManager/Effects"],
                          "menuBGM": "Sound/Music/Menu"}],
-         "children": [{"name": "Music", "components": [{"type": "AudioChannel", "loop": True}]},
+         "children": [{"name": "Music", "components": [{"type": "AudioChannel", "loop": True,
+                                                                 "fadeIn": 1.0, "fadeOut": 1.0}]},
                       {"name": "Effects", "components": [{"type": "AudioChannel"}]}]},
         canvas,
     ]}
@@ -237,10 +240,19 @@ def game_settings():
                           settings_layer(C + "/Settings", [(C + "/Settings", "hide")])])
 
 
+CHECK = "--check" in sys.argv
+DRIFT = []
+
+
 def dump(path, doc):
+    text = json.dumps(doc, indent=1) + "\n"
+    if CHECK:
+        with open(path) as f:
+            if f.read() != text:
+                DRIFT.append(os.path.relpath(path, os.path.join(ROOT, "..")))
+        return
     with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+        f.write(text)
 
 
 def main():
@@ -251,8 +263,17 @@ def main():
     game_path = os.path.join(ROOT, "Scenes", "GameScene.json")
     with open(game_path) as f:
         game = json.load(f)
-    game["roots"] = [r for r in game["roots"] if r.get("name") != "SettingsCanvas"] + [game_settings()]
+    # The settings layer is replaced where it stands (the other roots are the game scene's own).
+    roots = game["roots"]
+    at = next((i for i, r in enumerate(roots) if r.get("name") == "SettingsCanvas"), len(roots))
+    game["roots"] = roots[:at] + [game_settings()] + roots[at + 1:]
     dump(game_path, game)
+    if CHECK:
+        for p in DRIFT:
+            print("out of date: " + p)
+        if DRIFT:
+            sys.exit("menu scenes: committed files differ from scripts/make-menu-scenes.py; run it")
+        print("menu scenes: up to date")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include "character/CharacterEyes.h"
 #include "content/ToolName.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Driver.h"
@@ -801,7 +802,10 @@ void linesOf(const SceneObject& n, const std::string& parent, const Mat4* frame,
     if (auto* k = n.getComponent<SkeletonView>(); k && k->enabled() && k->visible && k->data())
         look += " skeleton " + k->dataName();
     if (!look.empty()) {
-        const Vec3 p = frame ? frame->transformPoint(n.position()) : n.position();
+        // A pupil that follows the tool (and wanders at rest) is placed by its eye centre: where it
+        // looks at a given moment is no part of the look.
+        const SceneObject* placed = n.getComponent<CharacterEyes>() && n.parent() ? n.parent() : &n;
+        const Vec3 p = frame ? frame->transformPoint(placed->position()) : placed->position();
         for (float c : {p.x, p.y, p.z}) {
             const long long r = std::llround(double(c) * 100.0);
             look += " " + std::to_string(r == 0 ? 0 : r);

@@ -57,6 +57,7 @@ std::optional<std::string> SelectionRecords::classify(std::string_view p) {
     if (has(p, "Pencil") && !has(p, "Eye")) return "Pencil";
     if (has(p, "Lipstick")) return "Lipstick";
     if (has(p, "Ear")) return "Ear";
+    if (has(p, "Skin")) return "Skin";
     return std::nullopt;
 }
 
@@ -72,6 +73,7 @@ std::optional<std::string> SelectionRecords::keyFor(ToolName tool) {
     case ToolName::Nose:
     case ToolName::Pencil:
     case ToolName::Hat:
+    case ToolName::Skin:
         return std::string(toolNameString(tool));
     default:
         return std::nullopt;
@@ -120,6 +122,9 @@ std::string SelectionRecords::join(const std::map<std::string, std::string>& rec
         auto it = records.find(std::string(n));
         out += (it == records.end() || it->second.empty() ? defaultRecord(n) : it->second) + ";";
     }
+    for (auto n : kLaterToolNames)
+        if (auto it = records.find(std::string(n)); it != records.end() && !it->second.empty())
+            out += it->second + ";";
     return out;
 }
 

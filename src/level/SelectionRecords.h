@@ -1,6 +1,7 @@
 #pragma once
 // The per-level selection string: ten tool records ("name:unlocked:last"), each followed by ";", in a
-// fixed order. Pure text work; LevelManager keeps the parsed map and the preference.
+// fixed order, then the skin's record once a skin was chosen. Pure text work; LevelManager keeps the parsed
+// map and the preference.
 #include <array>
 #include <functional>
 #include <map>
@@ -18,6 +19,10 @@ struct SelectionRecords {
     static constexpr std::array<std::string_view, 10> kToolNames{
         "Eyes",          "Hair",           "Nose",     "Hat", "Lips",
         "EyebrowPencil", "EyesPencilLine", "Lipstick", "Ear", "Pencil"};
+    // Item tools whose record is written only once a choice was made, after the ten: the skin's
+    // choice and unlocked items outlive the scene, while a string without it keeps the ten-record
+    // form (and older strings read as before).
+    static constexpr std::array<std::string_view, 1> kLaterToolNames{"Skin"};
 
     // name + ":0,:0"
     static std::string defaultRecord(std::string_view name);
@@ -35,7 +40,8 @@ struct SelectionRecords {
     // 1 warning, 2 error.
     static void parse(std::string_view stored, std::map<std::string, std::string>& records,
                       const std::function<void(int, const std::string&)>& log);
-    // The ten records in order, each followed by ";" (missing ones as defaults).
+    // The ten records in order, each followed by ";" (missing ones as defaults), then the later
+    // records that exist.
     static std::string join(const std::map<std::string, std::string>& records);
     // Unlocked indices of a record; separators and empty pieces are skipped with a debug line.
     static std::vector<int> unlocked(std::string_view record,

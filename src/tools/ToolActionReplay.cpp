@@ -69,8 +69,37 @@ void dryer(ToolAction&, CharacterBodyPart& b, const Targets&) {
     if (SceneObject* look = childOf(b.hair, 0); look && look->childCount() > 0)
         setSprite(look->child(0), false);
 }
-void pencil(ToolAction&, CharacterBodyPart& b, const Targets&) {
+// A Draw step's target was replaced in play by the chosen item's object (same place, scale and
+// sorting order, drawn simply): entered again, the target takes the chosen item's picture, which the
+// row's effect then shows. Steps without an item keep the authored picture.
+void chosenItemOnFirstTarget(CharacterBodyPart& b, const Targets& targets) {
+    SceneObject* first = targets.empty() ? nullptr : targets.front().get();
+    auto* view = first ? first->getComponent<SpriteView>() : nullptr;
+    if (!view) return;
+    const SpritePtr before = view->sprite;
+    b.checkLastSelectionItem(first);
+    if (view->sprite != before) view->setDrawMode(DrawMode::Simple);
+}
+void skin(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    chosenItemOnFirstTarget(b, targets);
+    b.SkinDone();
+}
+void pencil(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    chosenItemOnFirstTarget(b, targets);
     setSprite(b.specialSign.get(), true);
+}
+// Brushed teeth keep the sparkle on every spot of the brushed target (the bubbles went with the fade).
+void brushTeeth(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    if (!targets.empty() && targets.front())
+        for (const auto& spot : targets.front()->children())
+            setSprite(spot.get(), true);
+    b.BrushTeeth();
+}
+// The brush raised each target to full opacity before the brow look was shown.
+void skinBrush(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    for (const auto& t : targets)
+        if (auto* s = t ? t->getComponent<SpriteView>() : nullptr) s->setAlpha(1);
+    b.EyeBrow();
 }
 void removeTargets(ToolAction&, CharacterBodyPart&, const Targets& targets) {
     destroyTargets(targets);
@@ -126,6 +155,12 @@ void syringe(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
     }
     destroyTargets(targets);
 }
+// The played step faded its target's picture out before the new look came.
+void syringe2(ToolAction&, CharacterBodyPart& b, const Targets& targets) {
+    if (!targets.empty() && targets.front())
+        if (auto* s = targets.front()->getComponent<SpriteView>(); s && s->hasSprite()) s->setAlpha(0);
+    b.Syringe2();
+}
 void scissors3(ToolAction&, CharacterBodyPart& b, const Targets&) {
     SceneObject* look = childOf(b.hair, 0);
     if (!look) return;
@@ -141,7 +176,7 @@ const ToolTable<Replay> replays("ToolAction replay",
                                     {ToolName::AcneRemoval, nothing},
                                     {ToolName::ShampooComb, effect<&B::HairBubble>},
                                     {ToolName::BeautyCleaningWater, effect<&B::BeautyCleanWater>},
-                                    {ToolName::BrushTeeth, effect<&B::BrushTeeth>},
+                                    {ToolName::BrushTeeth, brushTeeth},
                                     {ToolName::Blusher, effect<&B::FaceColoring>},
                                     {ToolName::Concealer, concealer},
                                     {ToolName::Dryer, dryer},
@@ -163,8 +198,8 @@ const ToolTable<Replay> replays("ToolAction replay",
                                     {ToolName::Scissors, effect<&B::HairCut>},
                                     {ToolName::ShavingCream, effect<&B::ShavingCream>},
                                     {ToolName::Shave, effect<&B::Shave>},
-                                    {ToolName::SkinBrush, effect<&B::EyeBrow>},
-                                    {ToolName::Skin, effect<&B::SkinDone>},
+                                    {ToolName::SkinBrush, skinBrush},
+                                    {ToolName::Skin, skin},
                                     {ToolName::Toothpaste, nothing},
                                     {ToolName::Tweezers, removeTargets},
                                     {ToolName::WaterMagic, effect<&B::DrinkHolyWater>},
@@ -182,7 +217,7 @@ const ToolTable<Replay> replays("ToolAction replay",
                                     {ToolName::Knife, knife},
                                     {ToolName::Syringe, syringe},
                                     {ToolName::Scissors3, scissors3},
-                                    {ToolName::Syringe2, effect<&B::Syringe2>},
+                                    {ToolName::Syringe2, syringe2},
                                 });
 
 } // namespace

@@ -224,6 +224,12 @@ void creamPoint(ToolAction& t, SceneObject& p, const char* sound) {
 void concealerPoint(ToolAction& t, SceneObject& p) {
     creamPoint(t, p, "Sound/Tool/Concealer");
 }
+// The cream dabbed on every spot sets into the concealer look, the look the finished step keeps
+// (and shows when the level is entered again).
+void concealerDone(ToolAction& t) {
+    t.AddConcealerDone();
+    endStep(t);
+}
 void shavingCreamPoint(ToolAction& t, SceneObject& p) {
     creamPoint(t, p, "Sound/Tool/Shampoo");
 }
@@ -309,7 +315,7 @@ const CountingKind kBrushTeeth{0.1f, spriteHidden, brushTeethPoint, brushTeethDo
 const CountingKind kShampooComb{0.4f, meshIsShown, combPoint, simpleDone};
 const CountingKind kShampoo{0.4f, meshIsHidden, shampooPoint, simpleDone};
 const CountingKind kCleaningWater{0.4f, emptySprite, cleaningWaterPoint, cleaningWaterDone, false};
-const CountingKind kConcealer{0.4f, notCream, concealerPoint, simpleDone};
+const CountingKind kConcealer{0.4f, notCream, concealerPoint, concealerDone};
 const CountingKind kShavingCream{0.3f, emptySprite, shavingCreamPoint, shavingCreamDone};
 const CountingKind kShave{0.3f, spriteIsShown, shavePoint, shaveDone};
 const CountingKind kDryer{0.7f, meshIsShown, dryerPoint, dryerDone, true, true};

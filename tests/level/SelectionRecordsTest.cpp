@@ -118,11 +118,31 @@ TEST(SelectionRecords, UnreadableReadsGiveSafeValues) {
     EXPECT_EQ(SelectionRecords::lastSelection("Eyes:0,", log.fn()), 0);
 }
 
-TEST(SelectionRecords, OnlyTheTenItemToolsHaveKeys) {
+TEST(SelectionRecords, OnlyTheItemToolsHaveKeys) {
     EXPECT_EQ(SelectionRecords::keyFor(mk::ToolName::EyesPencilLine).value_or(""), "EyesPencilLine");
     EXPECT_EQ(SelectionRecords::keyFor(mk::ToolName::Hat).value_or(""), "Hat");
+    EXPECT_EQ(SelectionRecords::keyFor(mk::ToolName::Skin).value_or(""), "Skin");
     EXPECT_FALSE(SelectionRecords::keyFor(mk::ToolName::Dryer));
-    EXPECT_FALSE(SelectionRecords::keyFor(mk::ToolName::Skin));
+    EXPECT_FALSE(SelectionRecords::keyFor(mk::ToolName::SkinBrush));
+}
+
+// The skin's record follows the ten once a skin was chosen; a string without it keeps the ten.
+TEST(SelectionRecords, TheSkinRecordIsKeptAfterTheTenOnceMade) {
+    const std::string ten = SelectionRecords::defaultString();
+    struct Case {
+        std::string stored, rewritten;
+    } cases[] = {
+        {ten, ten},
+        {ten + "Skin:,0,3:3;", ten + "Skin:,0,3:3;"},
+        {"Skin:,2:2;Eyes:,0,1:1;", "Eyes:,0,1:1;" + ten.substr(ten.find("Hair")) + "Skin:,2:2;"},
+        {ten + "Skin:x:y;", ten + "Skin:0,:0;"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> records;
+        Logged log;
+        SelectionRecords::parse(c.stored, records, log.fn());
+        EXPECT_EQ(SelectionRecords::join(records), c.rewritten) << c.stored;
+    }
 }
 
 } // namespace

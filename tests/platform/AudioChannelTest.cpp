@@ -115,3 +115,65 @@ TEST_F(AudioChannelTest, WavHeaderGivesTheClipLength) {
     run(0.1);
     EXPECT_EQ(ch->oneShotsPlaying(), 0);
 }
+
+TEST_F(AudioChannelTest, MusicFadesInAndAStoppedOrReplacedClipFadesOut) {
+    ch->fadeIn = 0.5f;
+    ch->fadeOut = 0.5f;
+    ch->setVolume(0.8f);
+    ch->setLoop(true);
+    auto menu = clip("Sounds/Menu", 10), level = clip("Sounds/Level", 10);
+    auto volumeOf = [&](const std::string& path) {
+        for (auto& r : audio->playing())
+            if (r.clip == path) return r.volume;
+        return -1.0f; // not playing
+    };
+
+    ch->setClip(menu);
+    ch->play();
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Menu"), 0);
+    run(0.25);
+    EXPECT_NEAR(volumeOf("Sounds/Menu"), 0.4f, 0.02f);
+    run(0.3);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Menu"), 0.8f);
+
+    // Replaced: the old clip falls while the new one rises; the channel plays the new one only.
+    ch->setClip(level);
+    ch->play();
+    EXPECT_TRUE(ch->isPlaying());
+    EXPECT_EQ(ch->fadingOut(), 1);
+    run(0.25);
+    EXPECT_NEAR(volumeOf("Sounds/Menu"), 0.4f, 0.02f);
+    EXPECT_NEAR(volumeOf("Sounds/Level"), 0.4f, 0.02f);
+    // Mute silences both at once; unmuted they go on from where they were.
+    ch->setMute(true);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Menu"), 0);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Level"), 0);
+    ch->setMute(false);
+    run(0.3);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Menu"), -1);
+    EXPECT_FLOAT_EQ(volumeOf("Sounds/Level"), 0.8f);
+    EXPECT_EQ(ch->fadingOut(), 0);
+
+    // Stopped: not playing at once, heard for the fade-out, then ended.
+    ch->stop();
+    EXPECT_FALSE(ch->isPlaying());
+    run(0.25);
+    EXPECT_NEAR(volumeOf("Sounds/Level"), 0.4f, 0.02f);
+    run(0.3);
+    EXPECT_TRUE(audio->playing().empty());
+
+    // A muted channel stops at once; disabling ends a fade at once.
+    ch->play();
+    run(0.6);
+    ch->setMute(true);
+    ch->stop();
+    EXPECT_TRUE(audio->playing().empty());
+    ch->setMute(false);
+    ch->play();
+    run(0.6);
+    ch->stop();
+    EXPECT_EQ(ch->fadingOut(), 1);
+    ch->setEnabled(false);
+    EXPECT_TRUE(audio->playing().empty());
+    EXPECT_EQ(ch->fadingOut(), 0);
+}

@@ -149,6 +149,31 @@ TEST_F(TweenTest, TwoTweensOnOnePropertyBothRunAndTheNewerIsAppliedLast) {
     EXPECT_TRUE(older.isRunning());
 }
 
+// Frames of 1/60 s add up to a hair under 0.5 s after 30 frames: the last frame of a single pass
+// must show the end (or close to it), never jump back to the start for a frame.
+TEST_F(TweenTest, TheLastFrameOfAPassDoesNotFlashTheStart) {
+    float value = 0;
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        node->setPosition({0, 0, 0});
+        node->setLocalRotation({});
+        value = 0;
+        Tween t = kind == 0   ? Tween::moveX(node, 10, 0.5f)
+                  : kind == 1 ? Tween::to(node, &value, 10.0f, 0.5f)
+                              : Tween::rotateLocal(node, {0, 0, 90}, 0.5f);
+        t.setEase(Ease::Linear);
+        for (int i = 0; i < 30; ++i) {
+            engine.frame(1.0 / 60);
+            const float got = kind == 0   ? node->position().x
+                              : kind == 1 ? value
+                                          : node->localEulerAngles().z / 9;
+            EXPECT_GT(got, 10.0f * float(i) / 30 - 0.01f) << "frame " << i;
+        }
+        engine.frame(1.0 / 60);
+        EXPECT_FALSE(t.isRunning());
+    }
+}
+
 // ---------------------------------------------------------------- loops
 
 struct LoopCase {

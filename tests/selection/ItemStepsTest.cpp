@@ -67,9 +67,13 @@ const std::vector<std::string> kRecordNames = {
 // The default selection string with one tool's record replaced.
 std::string selectionWith(const std::string& tool, const std::string& record) {
     std::string s;
-    for (const auto& n : kRecordNames)
+    bool among = false;
+    for (const auto& n : kRecordNames) {
+        among = among || n == tool;
         s += (n == tool ? record : n + ":0,:0") + ";";
-    return s;
+    }
+    // A later record (the skin's) follows the ten once made.
+    return among || record.empty() ? s : s + record + ";";
 }
 
 // What the player sees of the character: each sprite drawn, where and in which order. (A Draw item
@@ -397,30 +401,13 @@ TEST_F(ItemSteps, DrawItemsAreRevealedUnderTheToolAndReplayTheSame) {
          LOOK(EXPECT_TRUE(t.shown("Lipstick_4_Lipstick"))), "Lipstick:,0,4:4"},
         {"EyebrowPencil", "2_4", "2_5", 5, 3, draw("EyebrowPencil_5_EyebrowPencil"),
          LOOK(EXPECT_TRUE(t.shown("EyebrowPencil_5_EyebrowPencil"))), "EyebrowPencil:,0,5:5"},
-        // Entered finished, the pencil's step shows the authored sign, not the chosen one.
-        {"Pencil",
-         "2_5",
-         "2_6",
-         1,
-         3,
-         draw("Pencil_1_Pencil"),
-         LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
-         "Pencil:,0,1:1",
-         2.2,
-         {"1_Pencil", "SpecialSign"}},
+        // Entered finished, the pencil's sign shows the chosen item again.
+        {"Pencil", "2_5", "2_6", 1, 3, draw("Pencil_1_Pencil"), LOOK(EXPECT_TRUE(t.shown("Pencil_1_Pencil"))),
+         "Pencil:,0,1:1"},
         // The skin's panel opens when the tool has arrived and armed its mask over the old face; the
-        // skin has no selection record, so nothing is stored. Entered finished, the step shows the
-        // authored last face, not the chosen skin.
-        {"Skin",
-         "2_6",
-         "3_1",
-         2,
-         3,
-         draw("Skin_2_Skin"),
-         LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))),
-         "",
-         2.2,
-         {"2_Skin", "Face_3"}},
+        // choice is recorded after the ten records and shown again when the level is entered finished.
+        {"Skin", "2_6", "3_1", 2, 3, draw("Skin_2_Skin"), LOOK(EXPECT_TRUE(t.shown("Skin_2_Skin"))),
+         "Skin:,0,2:2"},
     };
     for (const Step& k : steps)
         playStep(k);

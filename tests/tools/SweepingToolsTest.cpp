@@ -296,10 +296,10 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
              EXPECT_FALSE(t.shown("Hair_0_1"));
          })},
         {"Scissors3", "1_7", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("Fringe")); }, 2, 1.2, "2_1",
+         // The strands hang from the hair's first overlay: the step's end removes it with them.
          LOOK({
-             EXPECT_TRUE(t.shown("Fringe_0"));
-             EXPECT_LT(t.object("Fringe_0_1")->position().y, -4.9f);
              EXPECT_EQ(t.object("Hair_0_0"), nullptr);
+             EXPECT_EQ(t.object("Fringe"), nullptr);
              EXPECT_TRUE(t.shown("Hair_0_1"));
          })},
     };
@@ -309,16 +309,12 @@ TEST_F(SweepingTools, HairKindsFinishThroughDragsAndReplayTheSame) {
 
 TEST_F(SweepingTools, FaceKindsFinishThroughDragsAndReplayTheSame) {
     const std::vector<Kind> kinds = {
-        // Live the spots take the cream; entered finished they show the concealer.
-        {"Concealer",
-         "2_1",
-         2.2,
-         [](SweepingTools& t) { t.sweep(t.childrenOf("FaceDirty")); },
-         3,
-         0.1,
-         "2_2",
-         LOOK(EXPECT_EQ(t.spriteName("Dirt_0"), "Cream")),
-         {"FaceDirty/Dirt_"}},
+        // Each spot takes the cream; when the last one has it they all set into the concealer.
+        {"Concealer", "2_1", 2.2, [](SweepingTools& t) { t.sweep(t.childrenOf("FaceDirty")); }, 3, 0.1, "2_2",
+         LOOK({
+             for (const char* spot : {"Dirt_0", "Dirt_1", "Dirt_2"})
+                 EXPECT_EQ(t.spriteName(spot), "Concealer") << spot;
+         })},
         // Nine points and three spots.
         {"Applicator", "2_2", 2.2,
          [](SweepingTools& t) {
@@ -657,7 +653,8 @@ TEST_F(SweepingTools, ScansTakeTheFirstTargetInRangeAndMarkersStayConsistent) {
     action().currentTarget = Ref<SceneObject>(brow);
     action().removeAndTurnOffTargetMark();
     EXPECT_TRUE(lm().listAim.empty());
-    // A cut past the last point of the target.
+    // A cut past the last point of the target (the strands are there until their step ends).
+    open(level, "1_7");
     action().currentTarget = Ref<SceneObject>(object("Fringe_0"));
     action().MovingPath = {Vec3{}, Vec3{}, Vec3{}};
     action().HairDrop(5);
@@ -743,6 +740,68 @@ TEST_F(SweepReplay, BroochKnifeAndSyringeRows) {
         EXPECT_EQ(shown("Face_1"), witch);
         EXPECT_EQ(shown("Mouth_1"), witch);
         EXPECT_EQ(shown("Mouth_0"), !witch);
+    }
+}
+
+// Rows that also make the lasting changes the live step leaves on its targets.
+TEST_F(SweepReplay, RowsKeepWhatThePlayedStepLeftOnItsTargets) {
+    struct Case {
+        ToolName kind;
+        std::vector<std::string> targets;
+        std::function<void(SweepReplay&)> before;
+        std::function<void(SweepReplay&)> look;
+    };
+    const std::vector<Case> cases = {
+        // Brushed teeth keep their sparkles; the bubbles stay off.
+        {ToolName::BrushTeeth,
+         {"Teeth"},
+         nullptr,
+         [](SweepReplay& t) {
+             for (const char* spot : {"Tooth_0", "Tooth_1", "Tooth_2"})
+                 EXPECT_TRUE(t.shown(spot)) << spot;
+             EXPECT_FALSE(t.meshShown("Tooth_0_Bubble"));
+             EXPECT_TRUE(t.shown("Mouth_2"));
+         }},
+        // The brush left its target opaque, also where the target is not the brow look it shows.
+        {ToolName::SkinBrush,
+         {"FacePink"},
+         [](SweepReplay& t) { t.object("FacePink")->getComponent<SpriteView>()->setAlpha(0.2f); },
+         [](SweepReplay& t) {
+             EXPECT_FLOAT_EQ(t.object("FacePink")->getComponent<SpriteView>()->alpha(), 1.0f);
+             EXPECT_TRUE(t.shown("EyeBrow_1"));
+         }},
+        // The syringe's target faded out before the new look came.
+        {ToolName::Syringe2,
+         {"Shot_1"},
+         nullptr,
+         [](SweepReplay& t) {
+             EXPECT_FLOAT_EQ(t.object("Shot_1")->getComponent<SpriteView>()->alpha(), 0.0f);
+             EXPECT_TRUE(t.shown("Face_1"));
+         }},
+        // The concealer row puts the concealer on every dirt spot, as the played step ends.
+        {ToolName::Concealer,
+         {"FaceDirty"},
+         nullptr,
+         [](SweepReplay& t) {
+             for (const char* spot : {"Dirt_0", "Dirt_1", "Dirt_2"})
+                 EXPECT_EQ(t.spriteName(spot), "Concealer") << spot;
+         }},
+        // Without an item the pencil's sign keeps its authored picture.
+        {ToolName::Pencil,
+         {"SpecialSign"},
+         nullptr,
+         [](SweepReplay& t) {
+             EXPECT_TRUE(t.shown("SpecialSign"));
+             EXPECT_NE(t.spriteName("SpecialSign"), "");
+             EXPECT_EQ(t.spriteName("SpecialSign").find("_Pencil"), std::string::npos);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toolNameString(c.kind));
+        open(level, "1_1", 0.1);
+        if (c.before) c.before(*this);
+        replay(c.kind, c.targets);
+        c.look(*this);
     }
 }
 

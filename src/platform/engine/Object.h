@@ -31,7 +31,7 @@ class Object {
         return s.generation == generation ? s.object : nullptr;
     }
     // True while the object that had (slot, generation) lives; cheap enough for inner loops.
-    static bool alive(uint32_t slot, uint32_t generation) {
+    [[gnu::always_inline]] static bool alive(uint32_t slot, uint32_t generation) {
         const auto& t = table();
         return slot != 0 && slot < t.slots.size() && t.slots[slot].generation == generation;
     }

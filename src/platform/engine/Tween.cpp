@@ -16,61 +16,6 @@ using tween_detail::ValueDriver;
 
 namespace {
 
-class PathDriver : public Driver {
-  public:
-    PathDriver(SceneObject* n, std::vector<Vec3> points, PathType type, bool local)
-        : n_(n), points_(std::move(points)), type_(type), local_(local) {}
-
-    void begin(State& s) override {
-        Vec3 from = local_ ? n_->localPosition() : n_->position();
-        std::vector<Vec3> all{from};
-        for (Vec3 p : points_)
-            all.push_back(s.relative ? from + p : p);
-        path_ = TweenPath(std::move(all), type_);
-        next_ = 0;
-        backward_ = false;
-    }
-
-    void apply(State& s, float e) override {
-        Vec3 p = path_.at(e);
-        if (local_)
-            n_->setLocalPosition(p);
-        else
-            n_->setPosition(p);
-        const int count = int(path_.pointCount());
-        constexpr float eps = 1e-6f;
-        if (!backward_) {
-            while (next_ >= 0 && next_ < count && path_.pointFraction(size_t(next_)) <= e + eps) {
-                TweenManager::waypoint(s, next_++);
-                if (s.done) return;
-            }
-        } else {
-            while (next_ >= 0 && next_ < count && path_.pointFraction(size_t(next_)) >= e - eps) {
-                TweenManager::waypoint(s, next_--);
-                if (s.done) return;
-            }
-        }
-    }
-
-    void passStarted(State& s, bool backward) override {
-        backward_ = backward;
-        const int count = int(path_.pointCount());
-        if (s.loopType == LoopType::Restart)
-            next_ = 0;
-        else
-            next_ = backward ? count - 2 : 1; // the turning point was reported by the previous pass
-    }
-
-  private:
-    SceneObject* n_;
-    std::vector<Vec3> points_;
-    PathType type_;
-    bool local_;
-    TweenPath path_;
-    int next_ = 0;
-    bool backward_ = false;
-};
-
 class ShakeDriver : public Driver {
   public:
     ShakeDriver(SceneObject* n, bool rotation, Vec3 strength, ShakeOptions o)
@@ -126,15 +71,6 @@ class CallDriver : public Driver {
     void apply(State&, float) override {}
 };
 
-// A built-in tween of a scene object; t becomes its handle.
-State& builtIn(Tween& t, SceneObject* n, tween_detail::Kind kind, Vec3 end, float duration) {
-    State& s = TweenManager::current().add(t, Ref<Object>(n), duration);
-    s.kind = kind;
-    s.node = n;
-    s.end = end;
-    return s;
-}
-
 } // namespace
 
 // ---- the handle ----
@@ -168,6 +104,7 @@ Tween& Tween::setLoops(int count, LoopType type) {
     if (State* s = live()) {
         s->loops = count < 0 ? -1 : std::max(1, count);
         s->loopType = type;
+        s->passStart = s->passEnd = 0;
     }
     return *this;
 }
@@ -183,9 +120,9 @@ Tween& Tween::setRelative(bool relative) {
 }
 
 namespace {
-tween_detail::Callbacks& callbacksOf(State& s) {
-    if (!s.callbacks) s.callbacks = std::make_unique<tween_detail::Callbacks>();
-    return *s.callbacks;
+tween_detail::Extra& callbacksOf(State& s) {
+    if (!s.extra) s.extra = std::make_unique<tween_detail::Extra>();
+    return *s.extra;
 }
 } // namespace
 
@@ -206,10 +143,11 @@ Tween& Tween::onWaypoint(std::function<void(int)> fn) {
 
 Tween& Tween::link(Ref<Object> owner) {
     if (State* s = live()) {
-        s->hasLink = true; // a none owner ends the tween at its next update
+        auto& x = callbacksOf(*s);
+        x.hasLink = true; // a none owner ends the tween at its next update
         Object* o = owner.get();
-        s->linkSlot = o ? o->slot() : 0;
-        s->linkGen = o ? o->generation() : 0;
+        x.linkSlot = o ? o->slot() : 0;
+        x.linkGen = o ? o->generation() : 0;
     }
     return *this;
 }
@@ -221,51 +159,45 @@ float Tween::duration() const {
 
 Tween Tween::make(std::unique_ptr<Driver> driver, Ref<Object> target, float duration) {
     Tween t;
-    State& s = TweenManager::current().add(t, target, duration);
-    s.kind = tween_detail::Kind::Driven;
-    s.driver = std::move(driver);
+    TweenManager::current().addDriven(t, std::move(driver), target.get(), duration);
+    return t;
+}
+
+Tween Tween::to(Ref<Object> owner, float* value, float end, float duration) {
+    Tween t;
+    if (Object* o = owner.get(); o && value) TweenManager::current().addFloat(t, o, value, end, duration);
     return t;
 }
 
 // ---- transform tweens ----
 
-using tween_detail::Kind;
-
-Tween Tween::move(Ref<SceneObject> target, Vec3 to, float duration) {
-    Tween t;
-    if (SceneObject* n = target.get()) builtIn(t, n, Kind::Position, to, duration);
-    return t;
-}
-
-Tween Tween::moveLocal(Ref<SceneObject> target, Vec3 to, float duration) {
-    Tween t;
-    if (SceneObject* n = target.get()) builtIn(t, n, Kind::LocalPosition, to, duration);
-    return t;
-}
+using tween_detail::MoveWhat;
 
 namespace {
-Tween moveAxis(Ref<SceneObject> target, bool local, int axis, float to, float duration) {
-    SceneObject* n = target.get();
-    if (!n) return {};
+Tween moveTween(Ref<SceneObject> target, MoveWhat what, Vec3 to, float duration) {
     Tween t;
-    State& s = builtIn(t, n, Kind::Axis, {to, 0, 0}, duration);
-    s.local = local;
-    s.axis = uint8_t(axis);
+    if (SceneObject* n = target.get()) TweenManager::current().addMove(t, n, what, to, duration);
     return t;
 }
 } // namespace
 
+Tween Tween::move(Ref<SceneObject> target, Vec3 to, float duration) {
+    return moveTween(target, MoveWhat::Position, to, duration);
+}
+Tween Tween::moveLocal(Ref<SceneObject> target, Vec3 to, float duration) {
+    return moveTween(target, MoveWhat::LocalPosition, to, duration);
+}
 Tween Tween::moveX(Ref<SceneObject> t, float x, float d) {
-    return moveAxis(t, false, 0, x, d);
+    return moveTween(t, MoveWhat::X, {x, 0, 0}, d);
 }
 Tween Tween::moveY(Ref<SceneObject> t, float y, float d) {
-    return moveAxis(t, false, 1, y, d);
+    return moveTween(t, MoveWhat::Y, {y, 0, 0}, d);
 }
 Tween Tween::moveLocalX(Ref<SceneObject> t, float x, float d) {
-    return moveAxis(t, true, 0, x, d);
+    return moveTween(t, MoveWhat::LocalX, {x, 0, 0}, d);
 }
 Tween Tween::moveLocalY(Ref<SceneObject> t, float y, float d) {
-    return moveAxis(t, true, 1, y, d);
+    return moveTween(t, MoveWhat::LocalY, {y, 0, 0}, d);
 }
 
 namespace {
@@ -274,14 +206,7 @@ Tween rotation(Ref<SceneObject> target, bool local, RotateMode mode, Vec3 euler,
     SceneObject* n = target.get();
     if (!n) return {};
     Tween t;
-    State& s = builtIn(t, n, Kind::Rotate, euler, duration);
-    s.local = local;
-    s.rotateMode = mode;
-    s.rotateBy = by;
-    if (quat) {
-        s.hasQuat = true;
-        s.q1 = *quat;
-    }
+    TweenManager::current().addRotate(t, n, local, mode, euler, quat, by, duration);
     return t;
 }
 } // namespace
@@ -303,9 +228,7 @@ Tween Tween::rotateBy(Ref<SceneObject> target, Vec3 by, float duration, bool loc
 }
 
 Tween Tween::scale(Ref<SceneObject> target, Vec3 to, float duration) {
-    Tween t;
-    if (SceneObject* n = target.get()) builtIn(t, n, Kind::Scale, to, duration);
-    return t;
+    return moveTween(target, MoveWhat::Scale, to, duration);
 }
 
 Tween Tween::scale(Ref<SceneObject> target, float to, float duration) {
@@ -316,7 +239,9 @@ Tween Tween::path(Ref<SceneObject> target, std::vector<Vec3> points, float durat
                   bool local) {
     SceneObject* n = target.get();
     if (!n) return {};
-    return make(std::make_unique<PathDriver>(n, std::move(points), type, local), target, duration);
+    Tween t;
+    TweenManager::current().addPath(t, n, std::move(points), type, local, duration);
+    return t;
 }
 
 Tween Tween::shakePosition(Ref<SceneObject> target, float duration, Vec3 strength, ShakeOptions options) {

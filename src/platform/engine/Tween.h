@@ -10,8 +10,11 @@
 // When the delay is over the tween really starts: its start value is read at that moment, then the
 // start callback runs. A zero-length tween applies its end value at its first update and completes.
 //
-// Order. Tweens are updated in creation order, so when two tweens drive one property both run and
-// the newer one's value is applied last (it wins).
+// Order. Tweens of one hierarchy (the root of the target object, or of the owner's object, when the
+// tween is made) are updated in creation order, so when two tweens drive one property both run and
+// the newer one's value is applied last (it wins). Tweens of different hierarchies, delayed calls and
+// value tweens bound to no object are updated in creation order within their kind: moves and scales,
+// float values, rotations, paths, then the rest.
 //
 // Life. A tween is tied to its target (the object or component it changes, or the owner given to
 // a value tween): once the target is destroyed the tween ends quietly, with no callback. link() ties
@@ -171,6 +174,9 @@ class Tween {
         return make(std::make_unique<tween_detail::ValueDriver<T>>(std::move(get), std::move(set), end),
                     owner, duration);
     }
+    // A float written in place: value belongs to owner and stays valid while owner lives (no
+    // function calls per frame). A none owner or a null value gives a handle to nothing.
+    static Tween to(Ref<Object> owner, float* value, float end, float duration);
     // A value tween bound to no object (its getter and setter must stay valid).
     template <class T>
     static Tween value(std::type_identity_t<std::function<T()>> get,

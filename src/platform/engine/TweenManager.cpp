@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/storage/Log.h"
 
 namespace mk {
 
-using tween_detail::Kind;
+using tween_detail::Driver;
+using tween_detail::Extra;
+using tween_detail::MoveWhat;
 using tween_detail::State;
 
 namespace {
@@ -32,7 +36,7 @@ template <class F> bool contained(const char* label, F&& fn) {
     return false;
 }
 
-inline float ease(Ease e, float t) {
+[[gnu::always_inline]] inline float ease(Ease e, float t) {
     if (e == Ease::OutQuad) {
         t = clamp01(t);
         return 1 - (1 - t) * (1 - t);
@@ -45,118 +49,462 @@ inline Vec3 lerp3(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
 
-// The start of a built-in tween: its start value is read now.
-void begin(State& s) {
-    SceneObject* n = s.node;
-    switch (s.kind) {
-    case Kind::Position:
-        s.from = n->position();
-        s.to = s.relative ? s.from + s.end : s.end;
-        break;
-    case Kind::LocalPosition:
-        s.from = n->localPosition();
-        s.to = s.relative ? s.from + s.end : s.end;
-        break;
-    case Kind::Axis: {
-        Vec3 p = s.local ? n->localPosition() : n->position();
-        s.from.x = s.axis == 0 ? p.x : p.y;
-        s.to.x = s.relative ? s.from.x + s.end.x : s.end.x;
-        break;
+// ---- what each kind changes: begin() reads the start value, apply() sets an eased progress ----
+
+struct MoveBody {
+    SceneObject* node = nullptr;
+    Vec3 from, to; // to holds the end until the start
+    MoveWhat what = MoveWhat::Position;
+
+    Vec3 read() const {
+        switch (what) {
+        case MoveWhat::Position:
+        case MoveWhat::X:
+        case MoveWhat::Y:
+            return node->position();
+        case MoveWhat::LocalPosition:
+        case MoveWhat::LocalX:
+        case MoveWhat::LocalY:
+            return node->localPosition();
+        case MoveWhat::Scale:
+            return node->localScale();
+        }
+        return {};
     }
-    case Kind::Scale:
-        s.from = n->localScale();
-        s.to = s.relative ? s.from + s.end : s.end;
-        break;
-    case Kind::Rotate: {
-        Quat cur = s.local ? n->localRotation() : n->rotation();
-        bool relative = s.rotateBy || s.relative;
-        s.eulerMode = s.rotateMode == RotateMode::Beyond360 || relative;
-        if (s.eulerMode) {
-            s.from = cur.toEuler();
-            s.to = relative ? s.from + s.end : s.end;
+    void begin(State& s) {
+        Vec3 cur = read();
+        switch (what) {
+        case MoveWhat::X:
+        case MoveWhat::LocalX:
+            from.x = cur.x;
+            to.x = s.relative ? from.x + to.x : to.x;
+            break;
+        case MoveWhat::Y:
+        case MoveWhat::LocalY:
+            from.x = cur.y;
+            to.x = s.relative ? from.x + to.x : to.x;
+            break;
+        default:
+            from = cur;
+            to = s.relative ? from + to : to;
             break;
         }
-        s.q0 = cur;
-        s.q1 = s.hasQuat ? s.q1.normalized() : Quat::euler(s.end);
-        Quat d = (s.q1 * s.q0.inverse()).normalized();
+    }
+    void apply(State&, float e) {
+        switch (what) {
+        case MoveWhat::Position:
+            node->setPosition(lerp3(from, to, e));
+            break;
+        case MoveWhat::LocalPosition:
+            node->setLocalPosition(lerp3(from, to, e));
+            break;
+        case MoveWhat::Scale:
+            node->setLocalScale(lerp3(from, to, e));
+            break;
+        default: {
+            const float v = from.x + (to.x - from.x) * e;
+            const bool local = what == MoveWhat::LocalX || what == MoveWhat::LocalY;
+            Vec3 p = local ? node->localPosition() : node->position();
+            (what == MoveWhat::X || what == MoveWhat::LocalX ? p.x : p.y) = v;
+            if (local)
+                node->setLocalPosition(p);
+            else
+                node->setPosition(p);
+            break;
+        }
+        }
+    }
+    void passStarted(State&, bool) {}
+};
+
+struct FloatBody {
+    float* value = nullptr;
+    float from = 0, to = 0; // to holds the end until the start
+
+    void begin(State& s) {
+        from = *value;
+        to = s.relative ? from + to : to;
+    }
+    void apply(State&, float e) { *value = from + (to - from) * e; }
+    void passStarted(State&, bool) {}
+};
+
+// sin and cos of degrees / 2, to float precision (a few ulp) without a library call.
+inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
+    const float x = degrees * (kDeg2Rad * 0.5f);
+    if (!(std::fabs(x) < 8192.0f)) {
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
+    const float q = std::nearbyint(x * 0.63661977236758134f); // quarter turns
+    // x - q * pi/2, with pi/2 in three parts whose products with q are exact
+    const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    const float r2 = r * r;
+    const float sp = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+    const float cp =
+        1.0f - 0.5f * r2 +
+        r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+    switch (int(q) & 3) {
+    case 0:
+        s = sp;
+        c = cp;
+        break;
+    case 1:
+        s = cp;
+        c = -sp;
+        break;
+    case 2:
+        s = -sp;
+        c = -cp;
+        break;
+    default:
+        s = -cp;
+        c = sp;
+        break;
+    }
+}
+
+// Quat::euler with the turn about z alone (the common case) worked out inline.
+inline Quat eulerQuat(Vec3 d) {
+    if (d.x != 0 || d.y != 0) return Quat::euler(d);
+    if (d.z == 0) return {};
+    float s, c;
+    sinCosHalfDegrees(d.z, s, c);
+    return {0, 0, s, c};
+}
+
+struct RotateBody {
+    SceneObject* node = nullptr;
+    Vec3 from, to, end; // Euler angles, or `to` is the axis of the fast arc
+    float angle = 0;
+    Quat q0, q1;
+    bool local = false;
+    bool eulerMode = false; // interpolate Euler angles (beyond 360 or relative)
+    bool rotateBy = false;  // relative turn
+    bool hasQuat = false;   // the end is a quaternion
+    RotateMode mode = RotateMode::Fast;
+
+    void begin(State& s) {
+        Quat cur = local ? node->localRotation() : node->rotation();
+        bool relative = rotateBy || s.relative;
+        eulerMode = mode == RotateMode::Beyond360 || relative;
+        if (eulerMode) {
+            from = cur.toEuler();
+            to = relative ? from + end : end;
+            return;
+        }
+        q0 = cur;
+        q1 = hasQuat ? q1.normalized() : Quat::euler(end);
+        Quat d = (q1 * q0.inverse()).normalized();
         if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
         float sinHalf = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        s.angle = 2 * std::atan2(sinHalf, d.w) * kRad2Deg;
-        s.to = sinHalf > 1e-7f ? Vec3{d.x, d.y, d.z} / sinHalf : Vec3{0, 0, 1}; // the arc's axis
-        break;
+        angle = 2 * std::atan2(sinHalf, d.w) * kRad2Deg;
+        to = sinHalf > 1e-7f ? Vec3{d.x, d.y, d.z} / sinHalf : Vec3{0, 0, 1}; // the arc's axis
     }
-    case Kind::Driven:
-        s.driver->begin(s);
-        break;
-    }
-}
-
-inline void apply(State& s, float e) {
-    SceneObject* n = s.node;
-    switch (s.kind) {
-    case Kind::Position:
-        n->setPosition(lerp3(s.from, s.to, e));
-        break;
-    case Kind::LocalPosition:
-        n->setLocalPosition(lerp3(s.from, s.to, e));
-        break;
-    case Kind::Axis: {
-        float v = s.from.x + (s.to.x - s.from.x) * e;
-        Vec3 p = s.local ? n->localPosition() : n->position();
-        (s.axis == 0 ? p.x : p.y) = v;
-        if (s.local)
-            n->setLocalPosition(p);
-        else
-            n->setPosition(p);
-        break;
-    }
-    case Kind::Scale:
-        n->setLocalScale(lerp3(s.from, s.to, e));
-        break;
-    case Kind::Rotate: {
+    void apply(State&, float e) {
         Quat q;
-        if (s.eulerMode)
-            q = Quat::euler(Vec3::lerp(s.from, s.to, e));
+        if (eulerMode)
+            q = eulerQuat(Vec3::lerp(from, to, e));
         else if (e == 1.0f)
-            q = s.q1;
+            q = q1;
         else
-            q = Quat::axisAngle(s.to, s.angle * e) * s.q0;
-        if (s.local)
-            n->setLocalRotation(q);
+            q = Quat::axisAngle(to, angle * e) * q0;
+        if (local)
+            node->setLocalRotation(q);
         else
-            n->setRotation(q);
-        break;
+            node->setRotation(q);
     }
-    case Kind::Driven:
-        s.driver->apply(s, e);
-        break;
+    void passStarted(State&, bool) {}
+};
+
+struct PathBody {
+    SceneObject* node = nullptr;
+    std::vector<Vec3> points;
+    std::unique_ptr<TweenPath> path; // made at the start
+    PathType type = PathType::Linear;
+    bool local = false;
+    bool backward = false;
+    int next = 0;
+    uint32_t hint = 1; // the sample found by the last frame
+
+    void begin(State& s) {
+        Vec3 from = local ? node->localPosition() : node->position();
+        std::vector<Vec3> all;
+        all.reserve(points.size() + 1);
+        all.push_back(from);
+        for (Vec3 p : points)
+            all.push_back(s.relative ? from + p : p);
+        path = std::make_unique<TweenPath>(std::move(all), type);
+        points = {};
+        next = 0;
+        backward = false;
+        hint = 1;
     }
+    void apply(State& s, float e) {
+        Vec3 p = path->at(e, hint);
+        if (local)
+            node->setLocalPosition(p);
+        else
+            node->setPosition(p);
+        const int count = int(path->pointCount());
+        constexpr float eps = 1e-6f;
+        if (!backward) {
+            while (next >= 0 && next < count && path->pointFraction(size_t(next)) <= e + eps) {
+                TweenManager::waypoint(s, next++);
+                if (s.done) return;
+            }
+        } else {
+            while (next >= 0 && next < count && path->pointFraction(size_t(next)) >= e - eps) {
+                TweenManager::waypoint(s, next--);
+                if (s.done) return;
+            }
+        }
+    }
+    void passStarted(State& s, bool back) {
+        backward = back;
+        const int count = int(path->pointCount());
+        if (s.loopType == LoopType::Restart)
+            next = 0;
+        else
+            next = back ? count - 2 : 1; // the turning point was reported by the previous pass
+    }
+};
+
+struct DrivenBody {
+    std::unique_ptr<Driver> driver;
+
+    void begin(State& s) { driver->begin(s); }
+    void apply(State& s, float e) { driver->apply(s, e); }
+    void passStarted(State& s, bool back) { driver->passStarted(s, back); }
+};
+
+// A kind's body in the general array (its hierarchy has older tweens there or in a later array).
+template <class Body> class BodyDriver : public Driver {
+  public:
+    explicit BodyDriver(Body body) : body_(std::move(body)) {}
+    void begin(State& s) override { body_.begin(s); }
+    void apply(State& s, float e) override { body_.apply(s, e); }
+    void passStarted(State& s, bool back) override { body_.passStarted(s, back); }
+
+  private:
+    Body body_;
+};
+
+template <class Body> struct Rec : State { Body body; };
+
+enum PoolIndex : uint8_t { kMove, kFloat, kRotate, kPath, kGeneral, kPoolCount };
+
+template <class R> struct Pool {
+    std::vector<R> items;   // creation order
+    std::deque<R> incoming; // made while tween code ran
+    R& at(uint32_t pos) { return pos < items.size() ? items[pos] : incoming[pos - items.size()]; }
+};
+
+// ---- stepping, the same for every kind ----
+
+template <class R> [[gnu::always_inline]] inline void applyPass(R& r, int64_t pass, float t) {
+    r.body.apply(r, ease(r.ease, r.backward(pass) ? 1.0f - t : t));
 }
 
-inline void applyPass(State& s, int64_t pass, float t) {
-    apply(s, ease(s.ease, s.backward(pass) ? 1.0f - t : t));
-}
-
-void passStarted(State& s) {
-    if (s.driver) s.driver->passStarted(s, s.backward(s.pass));
-}
-
-void start(State& s) {
-    s.started = true;
-    begin(s);
-    if (s.callbacks && s.callbacks->onStart) {
-        auto fn = s.callbacks->onStart;
+template <class R> void start(R& r) {
+    r.started = true;
+    r.body.begin(r);
+    if (r.extra && r.extra->onStart) {
+        auto fn = r.extra->onStart;
         Engine::guard("tween start callback", fn);
     }
 }
 
 void finish(State& s) {
     s.done = true;
-    if (s.callbacks && s.callbacks->onComplete) {
-        auto fn = std::move(s.callbacks->onComplete);
-        s.callbacks->onComplete = nullptr;
+    if (s.extra && s.extra->onComplete) {
+        auto fn = std::move(s.extra->onComplete);
+        s.extra->onComplete = nullptr;
         Engine::guard("tween complete callback", fn);
     }
+}
+
+// A started tween without callbacks or links, between its start and its end. Its body cannot throw.
+template <class R> [[gnu::always_inline]] inline void stepPlain(R& r, double dt) {
+    r.elapsed += dt;
+    if (r.elapsed < r.passEnd) { // still in the pass of the last frame
+        const float t = float((r.elapsed - r.passStart) * r.inverse);
+        if (t < 1.0f) [[likely]] {
+            applyPass(r, r.pass, t);
+            return;
+        }
+    }
+    const double d = r.duration;
+    int64_t pass;
+    float t;
+    const bool over = r.loops > 0 && r.elapsed >= d * r.loops;
+    if (over) {
+        pass = r.loops - 1;
+        t = 1.0f;
+    } else {
+        pass = int64_t(r.elapsed * r.inverse);
+        t = float((r.elapsed - double(pass) * d) * r.inverse);
+        if (t >= 1.0f) { // the reciprocal rounded below a pass boundary
+            if (r.loops > 0 && pass + 1 >= r.loops) {
+                t = 1.0f; // the end of the last pass, not the start of one more
+            } else {
+                ++pass;
+                t = 0.0f;
+            }
+        }
+    }
+    if (pass != r.pass) {
+        applyPass(r, r.pass, 1.0f); // the end of the pass it was in
+        r.pass = pass;
+        r.body.passStarted(r, r.backward(pass));
+    }
+    applyPass(r, pass, t);
+    if (over) {
+        r.done = true;
+        return;
+    }
+    r.passStart = double(pass) * d;
+    r.passEnd = r.loops > 0 && pass + 1 >= r.loops ? d * r.loops : double(pass + 1) * d;
+}
+
+template <class R> void stepGuarded(R& r, double dt) {
+    bool ok = contained("tween", [&] {
+        if (!r.started) {
+            r.elapsed += dt;
+            if (r.elapsed < r.delay) return;
+            double over = r.elapsed - r.delay;
+            start(r);
+            if (r.done) return;
+            r.elapsed = over;
+        } else {
+            r.elapsed += dt;
+        }
+        if (r.duration <= 0) {
+            applyPass(r, r.loops > 0 ? r.loops - 1 : 0, 1.0f);
+            if (!r.done) finish(r);
+            return;
+        }
+        const double d = r.duration;
+        int64_t pass;
+        float t;
+        if (r.loops > 0 && r.elapsed >= d * r.loops) {
+            pass = r.loops - 1;
+            t = 1.0f;
+        } else {
+            pass = int64_t(r.elapsed * r.inverse);
+            t = float((r.elapsed - double(pass) * d) * r.inverse);
+            if (t >= 1.0f) {
+                if (r.loops > 0 && pass + 1 >= r.loops) {
+                    t = 1.0f;
+                } else {
+                    ++pass;
+                    t = 0.0f;
+                }
+            }
+        }
+        if (pass != r.pass) {
+            applyPass(r, r.pass, 1.0f); // the end of the pass it was in
+            if (r.done) return;
+            r.pass = pass;
+            r.body.passStarted(r, r.backward(r.pass));
+            if (r.done) return;
+        }
+        applyPass(r, pass, t);
+        if (!r.done && r.loops > 0 && r.elapsed >= d * r.loops) finish(r);
+    });
+    if (!ok) r.done = true; // its body failed: logged, the tween ends
+}
+
+template <class R> void killNow(R& r) {
+    bool ok = contained("tween", [&] {
+        if (!r.started) {
+            start(r);
+            if (r.done) return;
+        }
+        int64_t last = r.loops > 0 ? r.loops - 1 : r.pass;
+        if (last != r.pass) {
+            r.pass = last;
+            r.body.passStarted(r, r.backward(r.pass));
+            if (r.done) return;
+        }
+        applyPass(r, last, 1.0f);
+        if (!r.done) finish(r);
+    });
+    if (!ok) r.done = true;
+}
+
+// The slot of the root of the hierarchy a target belongs to (its own slot if it has none).
+uint32_t rootKey(Object* target) {
+    if (!target) return 0;
+    SceneObject* n = dynamic_cast<SceneObject*>(target);
+    if (!n)
+        if (auto* c = dynamic_cast<Component*>(target)) n = c->node();
+    if (!n) return target->slot();
+    while (n->parent())
+        n = n->parent();
+    return n->slot();
+}
+
+} // namespace
+
+struct TweenManager::Pools {
+    Pool<Rec<MoveBody>> move;
+    Pool<Rec<FloatBody>> floats;
+    Pool<Rec<RotateBody>> rotate;
+    Pool<Rec<PathBody>> path;
+    Pool<Rec<DrivenBody>> general;
+
+    template <class R> Pool<R>& of() {
+        if constexpr (std::is_same_v<R, Rec<MoveBody>>)
+            return move;
+        else if constexpr (std::is_same_v<R, Rec<FloatBody>>)
+            return floats;
+        else if constexpr (std::is_same_v<R, Rec<RotateBody>>)
+            return rotate;
+        else if constexpr (std::is_same_v<R, Rec<PathBody>>)
+            return path;
+        else
+            return general;
+    }
+    // fn(pool) for each array, in update order.
+    template <class F> void each(F&& fn) {
+        fn(move);
+        fn(floats);
+        fn(rotate);
+        fn(path);
+        fn(general);
+    }
+    template <class F> void each(F&& fn) const { const_cast<Pools*>(this)->each(std::forward<F>(fn)); }
+    // fn(record) for the record at (pool, pos), typed.
+    template <class F> decltype(auto) visit(uint8_t pool, uint32_t pos, F&& fn) {
+        switch (pool) {
+        case kMove:
+            return fn(move.at(pos));
+        case kFloat:
+            return fn(floats.at(pos));
+        case kRotate:
+            return fn(rotate.at(pos));
+        case kPath:
+            return fn(path.at(pos));
+        default:
+            return fn(general.at(pos));
+        }
+    }
+};
+
+namespace {
+template <class R> constexpr uint8_t poolIndexOf() {
+    if constexpr (std::is_same_v<R, Rec<MoveBody>>)
+        return kMove;
+    else if constexpr (std::is_same_v<R, Rec<FloatBody>>)
+        return kFloat;
+    else if constexpr (std::is_same_v<R, Rec<RotateBody>>)
+        return kRotate;
+    else if constexpr (std::is_same_v<R, Rec<PathBody>>)
+        return kPath;
+    else
+        return kGeneral;
 }
 } // namespace
 
@@ -164,7 +512,8 @@ bool tween_detail::isRelative(const State& s) {
     return s.relative;
 }
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine), id_(g_nextId++) {
+TweenManager::TweenManager(Engine& engine)
+    : engine_(engine), id_(g_nextId++), pools_(std::make_unique<Pools>()) {
     managers().push_back(this);
 }
 
@@ -187,11 +536,16 @@ TweenManager& TweenManager::current() {
     return Engine::current().tweens();
 }
 
-State& TweenManager::at(uint32_t pos) {
-    return pos < tweens_.size() ? tweens_[pos] : incoming_[pos - tweens_.size()];
+int TweenManager::poolFor(int wanted, uint32_t key) const {
+    if (key == 0 || key >= keyCounts_.size()) return wanted;
+    const auto& counts = keyCounts_[key];
+    for (int p = wanted + 1; p < kPoolCount; ++p)
+        if (counts[size_t(p)] > 0) return kGeneral;
+    return wanted;
 }
 
-State& TweenManager::add(Tween& handle, Ref<Object> target, float duration) {
+template <class Rec>
+Rec& TweenManager::place(Tween& handle, int pool, Object* target, float duration, Rec&& rec) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -200,155 +554,180 @@ State& TweenManager::add(Tween& handle, Ref<Object> target, float duration) {
         slot = uint32_t(slots_.size());
         slots_.push_back(Slot{});
     }
-    State s;
-    s.handleSlot = slot;
-    if (Object* o = target.get()) {
-        s.hasTarget = true;
-        s.targetSlot = o->slot();
-        s.targetGen = o->generation();
+    rec.handleSlot = slot;
+    if (target) {
+        rec.hasTarget = true;
+        rec.targetSlot = target->slot();
+        rec.targetGen = target->generation();
     }
-    s.duration = std::max(0.0f, duration);
-    s.inverse = s.duration > 0 ? 1.0 / double(s.duration) : 0.0;
+    rec.duration = std::max(0.0f, duration);
+    rec.inverse = rec.duration > 0 ? 1.0 / double(rec.duration) : 0.0;
+    rec.order = nextOrder_++;
+    rec.key = rootKey(target);
+    rec.pool = uint8_t(pool);
+    if (rec.key != 0) {
+        if (rec.key >= keyCounts_.size()) keyCounts_.resize(size_t(rec.key) + 1, {});
+        ++keyCounts_[rec.key][size_t(pool)];
+    }
     handle = Tween(id_, slot, slots_[slot].generation);
+    slots_[slot].pool = uint8_t(pool);
+    auto& p = pools_->of<Rec>();
     if (busy_ > 0) {
-        incoming_.push_back(std::move(s));
-        slots_[slot].pos = uint32_t(tweens_.size() + incoming_.size() - 1);
-        return incoming_.back();
+        p.incoming.push_back(std::move(rec));
+        slots_[slot].pos = uint32_t(p.items.size() + p.incoming.size() - 1);
+        return p.incoming.back();
     }
-    tweens_.push_back(std::move(s));
-    slots_[slot].pos = uint32_t(tweens_.size() - 1);
-    return tweens_.back();
+    p.items.push_back(std::move(rec));
+    slots_[slot].pos = uint32_t(p.items.size() - 1);
+    return p.items.back();
+}
+
+// A body goes to its own array unless its hierarchy needs the general one to keep creation order.
+template <class Body>
+void TweenManager::addBody(Tween& handle, int wanted, Object* target, float duration, Body&& body) {
+    const int pool = poolFor(wanted, rootKey(target));
+    if (pool == wanted) {
+        Rec<std::decay_t<Body>> r;
+        r.body = std::move(body);
+        place(handle, pool, target, duration, std::move(r));
+    } else {
+        Rec<DrivenBody> r;
+        r.body.driver = std::make_unique<BodyDriver<std::decay_t<Body>>>(std::move(body));
+        place(handle, kGeneral, target, duration, std::move(r));
+    }
+}
+
+void TweenManager::addMove(Tween& handle, SceneObject* node, MoveWhat what, Vec3 end, float duration) {
+    MoveBody b;
+    b.node = node;
+    b.what = what;
+    b.to = end;
+    addBody(handle, kMove, node, duration, std::move(b));
+}
+
+void TweenManager::addFloat(Tween& handle, Object* owner, float* value, float end, float duration) {
+    FloatBody b;
+    b.value = value;
+    b.to = end;
+    addBody(handle, kFloat, owner, duration, std::move(b));
+}
+
+void TweenManager::addRotate(Tween& handle, SceneObject* node, bool local, RotateMode mode, Vec3 euler,
+                             const Quat* quat, bool by, float duration) {
+    RotateBody b;
+    b.node = node;
+    b.local = local;
+    b.mode = mode;
+    b.rotateBy = by;
+    b.end = euler;
+    if (quat) {
+        b.hasQuat = true;
+        b.q1 = *quat;
+    }
+    addBody(handle, kRotate, node, duration, std::move(b));
+}
+
+void TweenManager::addPath(Tween& handle, SceneObject* node, std::vector<Vec3> points, PathType type,
+                           bool local, float duration) {
+    PathBody b;
+    b.node = node;
+    b.points = std::move(points);
+    b.type = type;
+    b.local = local;
+    addBody(handle, kPath, node, duration, std::move(b));
+}
+
+void TweenManager::addDriven(Tween& handle, std::unique_ptr<Driver> driver, Object* target, float duration) {
+    Rec<DrivenBody> r;
+    r.body.driver = std::move(driver);
+    place(handle, kGeneral, target, duration, std::move(r));
 }
 
 State* TweenManager::live(uint32_t slot, uint32_t generation) {
     if (slot == 0 || slot >= slots_.size() || slots_[slot].generation != generation) return nullptr;
-    State& s = at(slots_[slot].pos);
+    State& s = pools_->visit(slots_[slot].pool, slots_[slot].pos, [](auto& r) -> State& { return r; });
     return s.done ? nullptr : &s;
 }
 
-void TweenManager::settle() {
-    if (busy_ > 0 || incoming_.empty()) return;
-    for (State& s : incoming_) {
-        slots_[s.handleSlot].pos = uint32_t(tweens_.size());
-        tweens_.push_back(std::move(s));
+template <class P> void TweenManager::settle(P& pool) {
+    for (auto& r : pool.incoming) {
+        slots_[r.handleSlot].pos = uint32_t(pool.items.size());
+        pool.items.push_back(std::move(r));
     }
-    incoming_.clear();
+    pool.incoming.clear();
+}
+
+void TweenManager::settleAll() {
+    if (busy_ > 0) return;
+    pools_->each([this](auto& p) {
+        if (!p.incoming.empty()) settle(p);
+    });
+}
+
+template <class P> size_t TweenManager::updatePool(P& pool, double scaled, double unscaled) {
+    constexpr bool general = std::is_same_v<P, Pool<Rec<DrivenBody>>>;
+    // Tweens created by callbacks during this pass wait (in incoming) for the next frame.
+    const size_t n = pool.items.size();
+    auto* items = pool.items.data();
+    size_t ended = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto& r = items[i];
+        if (!r.done) {
+            const double dt = r.unscaled ? unscaled : scaled;
+            const bool alive =
+                (!r.hasTarget || Object::alive(r.targetSlot, r.targetGen)) && (!r.extra || r.targetAlive());
+            if (!alive) [[unlikely]] {
+                r.done = true;
+            } else if (general || r.extra || !r.started || r.duration <= 0) {
+                stepGuarded(r, dt);
+            } else {
+                stepPlain(r, dt);
+            }
+        }
+        ended += r.done;
+    }
+    return ended;
 }
 
 void TweenManager::update() {
     const Time& t = engine_.time();
     const double scaled = t.deltaTime, unscaled = t.unscaledDeltaTime;
     ++busy_;
-    // Tweens created by callbacks during this pass wait (in incoming_) for the next frame.
-    const size_t n = tweens_.size();
-    size_t ended = 0;
-    for (size_t i = 0; i < n; ++i) {
-        State& s = tweens_[i];
-        if (!s.done) {
-            const double dt = s.unscaled ? unscaled : scaled;
-            if (!s.targetAlive()) {
-                s.done = true;
-            } else if (s.guarded() || !s.started || s.duration <= 0) {
-                step(s, dt);
-            } else {
-                stepPlain(s, dt);
-            }
-        }
-        ended += s.done;
-    }
+    bool ended[kPoolCount] = {};
+    int i = 0;
+    pools_->each([&](auto& p) { ended[i++] = updatePool(p, scaled, unscaled) > 0; });
     --busy_;
-    if (ended > 0) compact();
-    settle();
+    i = 0;
+    pools_->each([&](auto& p) {
+        if (ended[i++]) compact(p);
+    });
+    settleAll();
+}
+
+void TweenManager::release(State& s) {
+    Slot& slot = slots_[s.handleSlot];
+    if (++slot.generation == 0) slot.generation = 1;
+    freeSlots_.push_back(s.handleSlot);
+    if (s.key != 0 && s.key < keyCounts_.size()) --keyCounts_[s.key][s.pool];
 }
 
 // Ended tweens leave the array; their slots are freed (their handles read as ended).
-void TweenManager::compact() {
+template <class P> void TweenManager::compact(P& pool) {
+    auto& v = pool.items;
     size_t w = 0;
-    for (size_t r = 0; r < tweens_.size(); ++r) {
-        State& s = tweens_[r];
+    for (size_t r = 0; r < v.size(); ++r) {
+        auto& s = v[r];
         if (s.done) {
-            Slot& slot = slots_[s.handleSlot];
-            if (++slot.generation == 0) slot.generation = 1;
-            freeSlots_.push_back(s.handleSlot);
+            release(s);
             continue;
         }
         if (w != r) {
-            tweens_[w] = std::move(s);
-            slots_[tweens_[w].handleSlot].pos = uint32_t(w);
+            v[w] = std::move(s);
+            slots_[v[w].handleSlot].pos = uint32_t(w);
         }
         ++w;
     }
-    tweens_.erase(tweens_.begin() + long(w), tweens_.end());
-}
-
-// A started tween of a built-in kind without callbacks, between its start and its end.
-void TweenManager::stepPlain(State& s, double dt) {
-    s.elapsed += dt;
-    const double d = s.duration;
-    int64_t pass;
-    float t;
-    const bool over = s.loops > 0 && s.elapsed >= d * s.loops;
-    if (over) {
-        pass = s.loops - 1;
-        t = 1.0f;
-    } else {
-        pass = int64_t(s.elapsed * s.inverse);
-        t = float((s.elapsed - double(pass) * d) * s.inverse);
-        if (t >= 1.0f) { // the reciprocal rounded below a pass boundary
-            ++pass;
-            t = 0.0f;
-        }
-    }
-    if (pass != s.pass) {
-        applyPass(s, s.pass, 1.0f); // the end of the pass it was in
-        s.pass = pass;
-    }
-    applyPass(s, pass, t);
-    if (over) s.done = true;
-}
-
-void TweenManager::step(State& s, double dt) {
-    bool ok = contained("tween", [&] {
-        if (!s.started) {
-            s.elapsed += dt;
-            if (s.elapsed < s.delay) return;
-            double over = s.elapsed - s.delay;
-            start(s);
-            if (s.done) return;
-            s.elapsed = over;
-        } else {
-            s.elapsed += dt;
-        }
-        if (s.duration <= 0) {
-            applyPass(s, s.loops > 0 ? s.loops - 1 : 0, 1.0f);
-            if (!s.done) finish(s);
-            return;
-        }
-        const double d = s.duration;
-        int64_t pass;
-        float t;
-        if (s.loops > 0 && s.elapsed >= d * s.loops) {
-            pass = s.loops - 1;
-            t = 1.0f;
-        } else {
-            pass = int64_t(s.elapsed * s.inverse);
-            t = float((s.elapsed - double(pass) * d) * s.inverse);
-            if (t >= 1.0f) {
-                ++pass;
-                t = 0.0f;
-            }
-        }
-        if (pass != s.pass) {
-            applyPass(s, s.pass, 1.0f); // the end of the pass it was in
-            if (s.done) return;
-            s.pass = pass;
-            passStarted(s);
-            if (s.done) return;
-        }
-        applyPass(s, pass, t);
-        if (!s.done && s.loops > 0 && s.elapsed >= d * s.loops) finish(s);
-    });
-    if (!ok) s.done = true; // its driver failed: logged, the tween ends
+    if (w != v.size()) v.erase(v.begin() + long(w), v.end());
 }
 
 void TweenManager::kill(State& s, bool complete) {
@@ -358,28 +737,15 @@ void TweenManager::kill(State& s, bool complete) {
         return;
     }
     ++busy_;
-    bool ok = contained("tween", [&] {
-        if (!s.started) {
-            start(s);
-            if (s.done) return;
-        }
-        int64_t last = s.loops > 0 ? s.loops - 1 : s.pass;
-        if (last != s.pass) {
-            s.pass = last;
-            passStarted(s);
-            if (s.done) return;
-        }
-        applyPass(s, last, 1.0f);
-        if (!s.done) finish(s);
-    });
-    if (!ok) s.done = true;
+    const Slot& slot = slots_[s.handleSlot];
+    pools_->visit(slot.pool, slot.pos, [](auto& r) { killNow(r); });
     --busy_;
-    settle();
+    settleAll();
 }
 
 void TweenManager::waypoint(State& s, int index) {
-    if (s.done || !s.callbacks || !s.callbacks->onWaypoint) return;
-    auto fn = s.callbacks->onWaypoint;
+    if (s.done || !s.extra || !s.extra->onWaypoint) return;
+    auto fn = s.extra->onWaypoint;
     Engine::guard("tween waypoint callback", [&] { fn(index); });
 }
 
@@ -387,20 +753,31 @@ void TweenManager::completeAll() {
     if (completingAll_) return;
     completingAll_ = true;
     ++busy_;
-    const size_t n = tweens_.size(), m = incoming_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (!tweens_[i].done) kill(tweens_[i], true);
-    for (size_t j = 0; j < m; ++j)
-        if (!incoming_[j].done) kill(incoming_[j], true);
+    // Every tween present now, in creation order (the arrays and side lists do not move meanwhile).
+    std::vector<State*> all;
+    pools_->each([&](auto& p) {
+        for (auto& r : p.items)
+            if (!r.done) all.push_back(&r);
+        for (auto& r : p.incoming)
+            if (!r.done) all.push_back(&r);
+    });
+    std::sort(all.begin(), all.end(), [](const State* a, const State* b) { return a->order < b->order; });
+    for (State* s : all)
+        if (!s->done) kill(*s, true);
     --busy_;
     completingAll_ = false;
-    settle();
+    settleAll();
 }
 
 size_t TweenManager::runningCount() const {
-    auto running = [](const State& s) { return !s.done && s.targetAlive(); };
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), running) +
-                  std::count_if(incoming_.begin(), incoming_.end(), running));
+    size_t n = 0;
+    pools_->each([&](const auto& p) {
+        for (const auto& r : p.items)
+            n += !r.done && r.targetAlive();
+        for (const auto& r : p.incoming)
+            n += !r.done && r.targetAlive();
+    });
+    return n;
 }
 
 } // namespace mk

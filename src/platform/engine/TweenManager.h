@@ -3,15 +3,18 @@
 // late phase (before skeleton animations and the late hooks). Game code uses Tween (Tween.h); this
 // is its machinery.
 //
-// Storage. Tweens live by value in one array in creation order. The common transform tweens (moves,
-// axis moves, scale, rotations) are written out here against the object they change; the others
-// (value tweens, paths, shakes, punches, delayed calls) carry a Driver. A handle is the manager's id,
-// a slot and the slot's generation, checked without a search. Only tweens with callbacks or a driver
-// run inside the failure guard; a throw from the others' setters (none throw) would be caught by the
-// phase and end that tween alone. Tweens created while the manager runs tween code (an update, a
-// kill with completion, completeAll) wait in a side list and join the array when it is done.
+// Storage. Tweens live by value in one array per kind: transform moves (positions, axis moves,
+// scale), float values written through a pointer, rotations, paths, and a general array for the
+// rest (value tweens through functions, shakes, punches, delayed calls), which carry a Driver. A
+// handle is the manager's id, a slot and the slot's generation, checked without a search; the slot
+// knows the array and the position. The arrays are updated one after the other, each in creation
+// order. So that tweens of one hierarchy still run in creation order, a tween whose hierarchy (the
+// root of its target when it is made) already has an older tween in a later array joins the
+// general array instead (wrapped in a driver). Only tweens with callbacks or links, and the general
+// array, run inside the failure guard. Tweens created while the manager runs tween code (an update,
+// a kill with completion, completeAll) wait in a side list of their array and join it when done.
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,56 +29,47 @@ class Engine;
 
 namespace tween_detail {
 
-enum class Kind : uint8_t { Position, LocalPosition, Axis, Scale, Rotate, Driven };
-
-struct Callbacks {
+// Callbacks and links: rare, so kept out of line.
+struct Extra {
     std::function<void()> onStart, onComplete;
     std::function<void(int)> onWaypoint;
+    bool hasLink = false;
+    uint32_t linkSlot = 0, linkGen = 0;
 };
 
+// The part every tween has; each kind's record begins with it.
 struct State {
-    // What every frame reads, in the first cache line.
     double elapsed = 0; // time waited before the start, then time since the start
     double inverse = 0; // 1 / duration (0 for a zero-length tween)
     int64_t pass = 0;
-    std::unique_ptr<Driver> driver;
-    std::unique_ptr<Callbacks> callbacks;
-    SceneObject* node = nullptr; // the object of a built-in kind
+    double passStart = 0, passEnd = 0; // the times of the pass in progress (0, 0: to be worked out)
     float duration = 0;
     int32_t loops = 1; // -1 endless
     uint32_t targetSlot = 0, targetGen = 0;
-    // flags
+    std::unique_ptr<Extra> extra;
+    float delay = 0;
+    uint32_t handleSlot = 0;
+    uint64_t order = 0; // creation order
+    uint32_t key = 0;   // the slot of the target's root (0: none)
     bool hasTarget = false;
-    bool hasLink = false;
     bool started = false;
     bool done = false;
     bool unscaled = false;
     bool relative = false;
-    bool local = false;     // Axis, Rotate: local space
-    bool eulerMode = false; // Rotate: interpolate Euler angles (beyond 360 or relative)
-    bool rotateBy = false;  // Rotate: relative turn
-    bool hasQuat = false;   // Rotate: the end is a quaternion
-    uint8_t axis = 0;       // Axis: 0 x, 1 y
-    Kind kind = Kind::Driven;
+    uint8_t pool = 0;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    RotateMode rotateMode = RotateMode::Fast;
-    Vec3 from, to; // Rotate: Euler angles, or `to` is the axis of the fast arc
-    float angle = 0;
-    Quat q0, q1;
-    Vec3 end;
-    float delay = 0;
-    uint32_t linkSlot = 0, linkGen = 0;
-    uint32_t handleSlot = 0;
 
     bool targetAlive() const {
         return (!hasTarget || Object::alive(targetSlot, targetGen)) &&
-               (!hasLink || Object::alive(linkSlot, linkGen));
+               (!extra || !extra->hasLink || Object::alive(extra->linkSlot, extra->linkGen));
     }
     bool backward(int64_t p) const { return loopType == LoopType::Yoyo && (p & 1) == 1; }
-    // Runs inside the failure guard (has a driver or callbacks).
-    bool guarded() const { return driver || callbacks; }
 };
+
+// What a transform move changes.
+enum class MoveWhat : uint8_t { Position, LocalPosition, X, Y, LocalX, LocalY, Scale };
+
 } // namespace tween_detail
 
 class TweenManager {
@@ -93,8 +87,16 @@ class TweenManager {
     static TweenManager* byId(uint32_t id);
     uint32_t id() const { return id_; }
 
-    // A new tween; fill it through the returned state before anything else runs.
-    tween_detail::State& add(Tween& handle, Ref<Object> target, float duration);
+    // New tweens of each kind; the handle is set to the new tween.
+    void addMove(Tween& handle, SceneObject* node, tween_detail::MoveWhat what, Vec3 end, float duration);
+    void addFloat(Tween& handle, Object* owner, float* value, float end, float duration);
+    void addRotate(Tween& handle, SceneObject* node, bool local, RotateMode mode, Vec3 euler,
+                   const Quat* quat, bool by, float duration);
+    void addPath(Tween& handle, SceneObject* node, std::vector<Vec3> points, PathType type, bool local,
+                 float duration);
+    void addDriven(Tween& handle, std::unique_ptr<tween_detail::Driver> driver, Object* target,
+                   float duration);
+
     // The state a handle names, while it has not ended.
     tween_detail::State* live(uint32_t slot, uint32_t generation);
 
@@ -108,24 +110,32 @@ class TweenManager {
     // Raises the waypoint callback (drivers call this).
     static void waypoint(tween_detail::State& s, int index);
 
+    struct Pools; // the arrays (TweenManager.cpp)
+
   private:
     struct Slot {
         uint32_t generation = 1;
-        uint32_t pos = 0; // index in tweens_, then in incoming_ (pos - tweens_.size())
+        uint8_t pool = 0;
+        uint32_t pos = 0; // index in the pool's array, then in its side list (pos - array size)
     };
-    tween_detail::State& at(uint32_t pos);
-    void step(tween_detail::State& s, double dt);
-    void stepPlain(tween_detail::State& s, double dt);
-    void compact(); // drops ended tweens
-    void settle();  // lets the waiting tweens join, when no tween code runs
+    template <class Rec> Rec& place(Tween& handle, int pool, Object* target, float duration, Rec&& rec);
+    template <class Body>
+    void addBody(Tween& handle, int wanted, Object* target, float duration, Body&& body);
+    int poolFor(int wanted, uint32_t key) const;
+    void release(tween_detail::State& s); // an ended tween leaves its array: frees its slot
+    template <class P> size_t updatePool(P& pool, double scaled, double unscaled);
+    template <class P> void compact(P& pool);
+    template <class P> void settle(P& pool);
+    void settleAll(); // lets the waiting tweens join, when no tween code runs
 
     Engine& engine_;
     uint32_t id_;
-    std::vector<tween_detail::State> tweens_; // creation order
-    std::deque<tween_detail::State> incoming_;
+    std::unique_ptr<Pools> pools_;
     std::vector<Slot> slots_{Slot{}}; // slot 0 is never used
     std::vector<uint32_t> freeSlots_;
-    int busy_ = 0; // >0 while tween code runs (tweens_ must not move)
+    std::vector<std::array<uint32_t, 5>> keyCounts_; // live tweens per pool, by hierarchy root slot
+    uint64_t nextOrder_ = 1;
+    int busy_ = 0; // >0 while tween code runs (the arrays must not move)
     bool completingAll_ = false;
 };
 

@@ -7,36 +7,52 @@ namespace mk {
 TweenPath::TweenPath(std::vector<Vec3> points, PathType type) : points_(std::move(points)), type_(type) {
     if (points_.size() < 2) return;
     const size_t segments = points_.size() - 1;
-    cumulative_.reserve(segments * kSamplesPerSegment + 1);
-    cumulative_.push_back(0);
+    segments_.resize(segments);
+    for (size_t s = 0; s < segments; ++s) {
+        const Vec3& p1 = points_[s];
+        const Vec3& p2 = points_[s + 1];
+        Cubic& c = segments_[s];
+        if (type_ == PathType::Linear) {
+            c = {p1, p2 - p1, {}, {}};
+            continue;
+        }
+        // Catmull-Rom; the end points stand in for the missing neighbours.
+        const Vec3& p0 = s > 0 ? points_[s - 1] : p1;
+        const Vec3& p3 = s + 2 < points_.size() ? points_[s + 2] : p2;
+        c = {p1, (p2 - p0) * 0.5f, (p0 * 2 - p1 * 5 + p2 * 4 - p3) * 0.5f,
+             (p1 * 3 - p0 - p2 * 3 + p3) * 0.5f};
+    }
+    samples_.reserve(segments * kSamplesPerSegment + 1);
+    samples_.push_back({0, 0});
     Vec3 prev = points_[0];
     for (size_t s = 0; s < segments; ++s)
         for (int k = 1; k <= kSamplesPerSegment; ++k) {
             Vec3 p = segmentPoint(s, float(k) / kSamplesPerSegment);
             total_ += Vec3::distance(prev, p);
-            cumulative_.push_back(total_);
+            samples_.push_back({total_, 0});
             prev = p;
         }
+    for (size_t k = 1; k < samples_.size(); ++k)
+        if (samples_[k].length > samples_[k - 1].length)
+            samples_[k].inverseSpan = 1.0f / (samples_[k].length - samples_[k - 1].length);
+    fractions_.resize(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i) {
+        if (i == 0)
+            fractions_[i] = 0;
+        else if (i >= points_.size() - 1)
+            fractions_[i] = 1;
+        else if (total_ <= 0)
+            fractions_[i] = float(i) / float(points_.size() - 1);
+        else
+            fractions_[i] = samples_[i * kSamplesPerSegment].length / total_;
+    }
 }
 
-Vec3 TweenPath::segmentPoint(size_t s, float t) const {
-    const Vec3& p1 = points_[s];
-    const Vec3& p2 = points_[s + 1];
-    if (type_ == PathType::Linear) return Vec3::lerp(p1, p2, t);
-    // Catmull-Rom; the end points stand in for the missing neighbours.
-    const Vec3& p0 = s > 0 ? points_[s - 1] : p1;
-    const Vec3& p3 = s + 2 < points_.size() ? points_[s + 2] : p2;
-    float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
-            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
-           0.5f;
-}
-
-Vec3 TweenPath::at(float fraction) const {
+Vec3 TweenPath::at(float fraction, uint32_t& hint) const {
     if (points_.empty()) return {};
     if (points_.size() == 1) return points_[0];
     fraction = clamp01(fraction);
-    const size_t samples = cumulative_.size() - 1;
+    const size_t samples = samples_.size() - 1;
     if (total_ <= 0) {
         // Every point in one place, or nearly: walk by sample index.
         float idx = fraction * float(samples);
@@ -46,20 +62,18 @@ Vec3 TweenPath::at(float fraction) const {
         return segmentPoint(s, std::min(1.0f, t));
     }
     float want = fraction * total_;
-    auto it = std::lower_bound(cumulative_.begin() + 1, cumulative_.end(), want);
-    size_t k = std::min(samples, size_t(it - cumulative_.begin())); // sample at or after want
-    float a = cumulative_[k - 1], b = cumulative_[k];
-    float local = b > a ? (want - a) / (b - a) : 1.0f;
-    size_t s = (k - 1) / kSamplesPerSegment;
-    float t = (float((k - 1) % kSamplesPerSegment) + local) / kSamplesPerSegment;
+    // The first sample at or after want (the last one if none is), searched from the hint.
+    size_t k = std::clamp<size_t>(hint, 1, samples);
+    while (k < samples && samples_[k].length < want)
+        ++k;
+    while (k > 1 && samples_[k - 1].length >= want)
+        --k;
+    hint = uint32_t(k);
+    const float a = samples_[k - 1].length, inv = samples_[k].inverseSpan;
+    const float local = inv > 0 ? (want - a) * inv : 1.0f;
+    const size_t s = (k - 1) / kSamplesPerSegment;
+    const float t = (float((k - 1) - s * kSamplesPerSegment) + local) * (1.0f / kSamplesPerSegment);
     return segmentPoint(s, t);
-}
-
-float TweenPath::pointFraction(size_t i) const {
-    if (points_.size() < 2 || i == 0) return 0;
-    if (i >= points_.size() - 1) return 1;
-    if (total_ <= 0) return float(i) / float(points_.size() - 1);
-    return cumulative_[i * kSamplesPerSegment] / total_;
 }
 
 } // namespace mk

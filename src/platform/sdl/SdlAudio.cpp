@@ -65,12 +65,22 @@ AudioBackend::Voice SdlAudio::play(const AudioClipPtr& clip, float volume, bool 
     if (!clip) return 0;
     Mix_Chunk* c = chunk(*clip);
     if (!c) return 0;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    // The channel's volume is set before the sound starts: set after, the first mixed block would be
+    // heard at whatever volume the channel had last (a click at the start of a fade-in).
+    int ch = -1;
+    for (int i = 0; i < int(owners_.size()); ++i)
+        if (!Mix_Playing(i)) {
+            ch = i;
+            break;
+        }
+    if (ch >= 0) {
+        Mix_Volume(ch, mixVolume(volume));
+        ch = Mix_PlayChannel(ch, c, loop ? -1 : 0);
+    }
     if (ch < 0) {
         Log::debug("no free audio channel for \"" + clip->path + "\" (" + tag + ")");
         return 0;
     }
-    Mix_Volume(ch, mixVolume(volume));
     if (size_t(ch) >= owners_.size()) owners_.resize(size_t(ch) + 1, 0);
     // Forget the voice that had this channel before.
     if (Voice old = owners_[size_t(ch)]) channels_.erase(old);

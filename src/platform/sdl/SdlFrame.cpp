@@ -10,6 +10,7 @@
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/storage/PngWriter.h"
 
 namespace mk {
 
@@ -80,8 +81,11 @@ std::string SdlFrame::savePng(const std::string& path) const {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0)
-        return "cannot write the screenshot " + path + ": " + IMG_GetError();
+    SDL_Surface* f = impl_->surface;
+    SDL_LockSurface(f);
+    std::string err = PngWriter::write(path, static_cast<const uint8_t*>(f->pixels), f->w, f->h, f->pitch);
+    SDL_UnlockSurface(f);
+    if (!err.empty()) return "cannot write the screenshot " + path + ": " + err;
     return {};
 }
 

@@ -68,7 +68,8 @@ Vec2 SdlRenderer::ScreenMap::operator()(Vec3 p) const {
     return {p.x, height - p.y};
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), pictures_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, s] : scratch_)
@@ -165,6 +166,7 @@ void SdlRenderer::render(Engine& engine, int width, int height) {
     }
     SdlAdLayer::draw(renderer_, textures_, width, height);
     textures_.endFrame();
+    pictures_.endFrame();
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, float s1, float t1,
@@ -182,9 +184,14 @@ void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, f
         v[i].color = c;
         v[i].tex_coord = {us[i], vs[i]};
     }
-    if (copyAxisAligned(tex, v, s0, t0, s1, t1, c)) return;
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+    auto paint = [&](const SDL_Vertex* pv) {
+        if (copyAxisAligned(tex, pv, s0, t0, s1, t1, c)) return;
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, tex, pv, 4, indices, 6);
+    };
+    // A sprite that holds still is copied from its finished picture (software frames only).
+    if (tex && pictures_.enabled() && textures_.isSpriteTexture(tex) && pictures_.draw(tex, v, paint)) return;
+    paint(v);
 }
 
 // A quad whose corners stay on the pixel axes (no turn) is a plain, possibly mirrored, copy of the

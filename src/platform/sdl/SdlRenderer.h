@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/engine/Math.h"
+#include "platform/sdl/SdlSpriteCache.h"
 #include "platform/sdl/SdlTextures.h"
 
 namespace mk {
@@ -82,6 +83,7 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     SdlTextures textures_;
+    SdlSpriteCache pictures_;
     int width_ = 0, height_ = 0;
     std::vector<WorldItem> world_;
     std::vector<CanvasGroup> canvases_;

@@ -45,6 +45,7 @@ SdlTextures::Image& SdlTextures::image(const Sprite& sprite) {
     } else {
         SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+        spriteTextures_.insert(img.texture);
     }
     return img;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -26,6 +27,8 @@ class SdlTextures {
 
     // The sprite's texture (blend mode set), or null when the file cannot be read (logged once).
     SDL_Texture* sprite(const Sprite& sprite);
+    // True for the texture of a sprite image (its pixels never change while this cache lives).
+    bool isSpriteTexture(SDL_Texture* texture) const { return spriteTextures_.count(texture) != 0; }
     // The sprite's pixels as an RGBA32 surface (owned by the cache), or null.
     SDL_Surface* pixels(const Sprite& sprite);
 
@@ -50,6 +53,7 @@ class SdlTextures {
 
     SDL_Renderer* renderer_;
     std::map<std::filesystem::path, Image> images_;
+    std::unordered_set<SDL_Texture*> spriteTextures_;
     std::map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
     struct TextEntry {

@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/SimulatedAd.h"
 #include "platform/storage/Log.h"
+#include "platform/storage/PngWriter.h"
 #include "platform/views/AudioBackend.h"
 #include "platform/views/ScrollView.h"
 
@@ -40,6 +41,16 @@ std::string screenshotName() {
     return s.str();
 }
 
+// An RGBA32 surface as a PNG; an error text or empty.
+std::string savePng(SDL_Surface* s, const std::string& path) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32)
+        return IMG_SavePNG(s, path.c_str()) == 0 ? "" : IMG_GetError();
+    SDL_LockSurface(s);
+    std::string err = PngWriter::write(path, static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+    SDL_UnlockSurface(s);
+    return err;
+}
+
 // Writes a copy of the frame as a PNG on a thread of its own, so encoding never holds up a frame.
 void saveInBackground(SDL_Surface* frame, const std::string& path) {
     SDL_Surface* copy = frame ? SDL_DuplicateSurface(frame) : nullptr;
@@ -48,8 +59,9 @@ void saveInBackground(SDL_Surface* frame, const std::string& path) {
         return;
     }
     std::thread([copy, path] {
-        if (IMG_SavePNG(copy, path.c_str()) != 0)
-            Log::warning("cannot write the screenshot " + path + ": " + IMG_GetError());
+        std::string err = savePng(copy, path);
+        if (!err.empty())
+            Log::warning("cannot write the screenshot " + path + ": " + err);
         else
             Log::debug("Screenshot saved to " + path);
         SDL_FreeSurface(copy);
@@ -98,7 +110,7 @@ struct Window {
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (shot &&
             SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, path.c_str()) == 0)
+            savePng(shot, path).empty())
             Log::debug("Screenshot saved to " + path);
         else
             Log::warning("cannot save the window's screenshot " + path + ": " + SDL_GetError());

@@ -2,7 +2,9 @@
 // 1080x1920 (192 pixels per world unit, world (0, 0) at pixel [540, 960], UI pixels = screen pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 
 #include <SDL_image.h>
@@ -235,4 +237,48 @@ TEST_F(SdlFrameTest, SkeletonDrawsTheFrameOfItsAnimation) {
     skeleton->visible = false;
     step();
     EXPECT_EQ(at(540, 192), kBlack);
+}
+
+// A sprite that holds still is copied from a finished picture from its second frame on; the frame
+// must look as if every quad had been drawn directly (a new frame, with nothing cached yet, is the
+// reference), also once a cached sprite moves, turns or changes its tint.
+TEST_F(SdlFrameTest, StillSpritesCopiedFromTheirPicturesLookDrawnDirectly) {
+    auto* red = component<SpriteView>("Red");
+    auto* over = component<SpriteView>("Over");
+    auto* under = component<SpriteView>("Under");
+    ASSERT_TRUE(red && over && under);
+    red->color = {1, 0.8f, 0.6f, 0.7f};
+    over->node()->setLocalEulerAngles({0, 0, 25});
+    under->color = {0.5f, 1, 1, 0.5f};
+    under->node()->setLocalScale({1.3f, 1.3f, 1});
+    auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        step();
+        step();
+        SdlFrame fresh;
+        ASSERT_TRUE(fresh.render(engine)) << fresh.lastError();
+        SDL_Surface* a = frame.surface();
+        SDL_Surface* b = fresh.surface();
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        int worst = 0, off = 0;
+        for (int y = 0; y < a->h; ++y) {
+            const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+            const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+            for (int i = 0; i < a->w * 4; ++i) {
+                int d = std::abs(int(pa[i]) - int(pb[i]));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_EQ(off, 0);
+    };
+    compare("still");
+    red->node()->setLocalPosition(red->node()->localPosition() + Vec3{0.013f, -0.21f, 0});
+    compare("moved");
+    over->node()->setLocalEulerAngles({0, 0, -40});
+    red->color = {0.3f, 1, 0.6f, 0.9f};
+    compare("turned and tinted again");
 }
