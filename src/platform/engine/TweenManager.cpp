@@ -137,7 +137,9 @@ inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
         c = std::cos(x);
         return;
     }
-    const float q = std::nearbyint(x * 0.63661977236758134f); // quarter turns
+    const float turns = x * 0.63661977236758134f; // quarter turns, rounded to the nearest
+    const int quarter = int(turns + (turns >= 0 ? 0.5f : -0.5f));
+    const float q = float(quarter);
     // x - q * pi/2, with pi/2 in three parts whose products with q are exact
     const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
     const float r2 = r * r;
@@ -145,7 +147,7 @@ inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
     const float cp =
         1.0f - 0.5f * r2 +
         r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
-    switch (int(q) & 3) {
+    switch (quarter & 3) {
     case 0:
         s = sp;
         c = cp;
@@ -171,7 +173,10 @@ inline Quat eulerQuat(Vec3 d) {
     if (d.z == 0) return {};
     float s, c;
     sinCosHalfDegrees(d.z, s, c);
-    return {0, 0, s, c};
+    // One Newton step to unit length, so that the setter's own check always passes (no branch
+    // that goes either way from one tween to the next).
+    const float k = 1.5f - 0.5f * (s * s + c * c);
+    return {0, 0, s * k, c * k};
 }
 
 struct RotateBody {
@@ -222,12 +227,16 @@ struct PathBody {
     SceneObject* node = nullptr;
     std::vector<Vec3> points;
     std::unique_ptr<TweenPath> path; // made at the start
+    TweenPath::Cursor cursor;        // where the last frame was on the path
+    float total = 0;                 // the path's length
+    float nextFraction = 0;          // where the next waypoint lies
+    int count = 0;                   // path points
+    int next = 0;                    // the next waypoint to report
     PathType type = PathType::Linear;
     bool local = false;
     bool backward = false;
-    int next = 0;
-    uint32_t hint = 1; // the sample found by the last frame
 
+    void aim() { nextFraction = next >= 0 && next < count ? path->pointFraction(size_t(next)) : 0.0f; }
     void begin(State& s) {
         Vec3 from = local ? node->localPosition() : node->position();
         std::vector<Vec3> all;
@@ -237,37 +246,42 @@ struct PathBody {
             all.push_back(s.relative ? from + p : p);
         path = std::make_unique<TweenPath>(std::move(all), type);
         points = {};
+        total = path->length();
+        count = int(path->pointCount());
+        cursor = {};
         next = 0;
         backward = false;
-        hint = 1;
+        aim();
     }
     void apply(State& s, float e) {
-        Vec3 p = path->at(e, hint);
+        Vec3 p;
+        if (!(total > 0 && cursor.at(clamp01(e) * total, p))) p = path->at(e, cursor);
         if (local)
             node->setLocalPosition(p);
         else
             node->setPosition(p);
-        const int count = int(path->pointCount());
         constexpr float eps = 1e-6f;
         if (!backward) {
-            while (next >= 0 && next < count && path->pointFraction(size_t(next)) <= e + eps) {
+            while (next >= 0 && next < count && nextFraction <= e + eps) {
                 TweenManager::waypoint(s, next++);
+                aim();
                 if (s.done) return;
             }
         } else {
-            while (next >= 0 && next < count && path->pointFraction(size_t(next)) >= e - eps) {
+            while (next >= 0 && next < count && nextFraction >= e - eps) {
                 TweenManager::waypoint(s, next--);
+                aim();
                 if (s.done) return;
             }
         }
     }
     void passStarted(State& s, bool back) {
         backward = back;
-        const int count = int(path->pointCount());
         if (s.loopType == LoopType::Restart)
             next = 0;
         else
             next = back ? count - 2 : 1; // the turning point was reported by the previous pass
+        aim();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/TweenPath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mk {
 
@@ -48,7 +49,7 @@ TweenPath::TweenPath(std::vector<Vec3> points, PathType type) : points_(std::mov
     }
 }
 
-Vec3 TweenPath::at(float fraction, uint32_t& hint) const {
+Vec3 TweenPath::atSearched(float fraction, Cursor& cursor) const {
     if (points_.empty()) return {};
     if (points_.size() == 1) return points_[0];
     fraction = clamp01(fraction);
@@ -63,17 +64,22 @@ Vec3 TweenPath::at(float fraction, uint32_t& hint) const {
     }
     float want = fraction * total_;
     // The first sample at or after want (the last one if none is), searched from the hint.
-    size_t k = std::clamp<size_t>(hint, 1, samples);
+    size_t k = std::clamp<size_t>(cursor.sample, 1, samples);
     while (k < samples && samples_[k].length < want)
         ++k;
     while (k > 1 && samples_[k - 1].length >= want)
         --k;
-    hint = uint32_t(k);
     const float a = samples_[k - 1].length, inv = samples_[k].inverseSpan;
-    const float local = inv > 0 ? (want - a) * inv : 1.0f;
     const size_t s = (k - 1) / kSamplesPerSegment;
-    const float t = (float((k - 1) - s * kSamplesPerSegment) + local) * (1.0f / kSamplesPerSegment);
-    return segmentPoint(s, t);
+    cursor.sample = uint32_t(k);
+    cursor.lo = k > 1 ? a : -std::numeric_limits<float>::infinity();
+    cursor.hi = k < samples ? samples_[k].length : std::numeric_limits<float>::infinity();
+    cursor.start = a;
+    cursor.inverse = inv;
+    cursor.base = float((k - 1) - s * kSamplesPerSegment);
+    cursor.cubic = segments_[s];
+    const float local = inv > 0 ? (want - a) * inv : 1.0f;
+    return cursor.cubic.at((cursor.base + local) * (1.0f / kSamplesPerSegment));
 }
 
 } // namespace mk

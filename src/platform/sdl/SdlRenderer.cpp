@@ -189,8 +189,17 @@ void SdlRenderer::quad(SDL_Texture* tex, Vec2 lo, Vec2 hi, float s0, float t0, f
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer_, tex, pv, 4, indices, 6);
     };
+    const bool sprite = tex && textures_.isSpriteTexture(tex);
     // A sprite that holds still is copied from its finished picture (software frames only).
-    if (tex && pictures_.enabled() && textures_.isSpriteTexture(tex) && pictures_.draw(tex, v, paint)) return;
+    if (sprite && pictures_.enabled() && pictures_.draw(tex, v, paint)) return;
+    // A steady tint comes from a tinted copy of the texture (software frames only).
+    if (sprite && pictures_.enabled())
+        if (SDL_Texture* t = textures_.tinted(tex, c)) {
+            tex = t;
+            c = {255, 255, 255, 255};
+            for (auto& vertex : v)
+                vertex.color = c;
+        }
     paint(v);
 }
 

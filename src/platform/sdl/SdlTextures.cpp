@@ -18,6 +18,8 @@ SdlTextures::~SdlTextures() {
     }
     for (auto& [key, entry] : texts_)
         if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
+    for (auto& [key, t] : tints_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [size, f] : fonts_)
         TTF_CloseFont(f);
 }
@@ -45,7 +47,7 @@ SdlTextures::Image& SdlTextures::image(const Sprite& sprite) {
     } else {
         SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
-        spriteTextures_.insert(img.texture);
+        spriteTextures_[img.texture] = img.surface;
     }
     return img;
 }
@@ -102,7 +104,60 @@ SdlTextures::Text SdlTextures::text(const std::string& text, int pixelSize, int 
     return entry.text;
 }
 
+SDL_Texture* SdlTextures::tinted(SDL_Texture* base, SDL_Color c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return nullptr;
+    auto src = spriteTextures_.find(base);
+    if (src == spriteTextures_.end() || !src->second) return nullptr;
+    const uint32_t key = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+    auto [it, inserted] = tints_.try_emplace({base, key});
+    Tint& t = it->second;
+    const unsigned long long seen = t.lastFrame;
+    t.lastFrame = frame_;
+    if (t.texture) return t.texture;
+    if (inserted || seen + 1 < frame_) return nullptr; // not (yet) a steady tint
+    SDL_Surface* from = src->second;
+    const long long pixels = (long long)from->w * from->h;
+    if (pixels > kTintPixelBudget - tintPixels_) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    // The products the blitter's colour and alpha modulation would make, texel by texel.
+    SDL_LockSurface(from);
+    for (int y = 0; y < from->h; ++y) {
+        const auto* in = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
+        auto* out = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
+        for (int x = 0; x < from->w; ++x) {
+            out[4 * x] = Uint8(in[4 * x] * c.r / 255);
+            out[4 * x + 1] = Uint8(in[4 * x + 1] * c.g / 255);
+            out[4 * x + 2] = Uint8(in[4 * x + 2] * c.b / 255);
+            out[4 * x + 3] = Uint8(in[4 * x + 3] * c.a / 255);
+        }
+    }
+    SDL_UnlockSurface(from);
+    t.texture = SDL_CreateTextureFromSurface(renderer_, copy);
+    SDL_FreeSurface(copy);
+    if (!t.texture) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureBlendMode(base, &mode);
+    SDL_GetTextureScaleMode(base, &scale);
+    SDL_SetTextureBlendMode(t.texture, mode);
+    SDL_SetTextureScaleMode(t.texture, scale);
+    t.pixels = pixels;
+    tintPixels_ += pixels;
+    return t.texture;
+}
+
 void SdlTextures::endFrame() {
+    for (auto it = tints_.begin(); it != tints_.end();) {
+        if (it->second.lastFrame < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            tintPixels_ -= it->second.pixels;
+            it = tints_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);

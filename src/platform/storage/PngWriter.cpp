@@ -42,8 +42,7 @@ bool writeChunk(FILE* f, const char* type, const uint8_t* data, size_t size) {
 } // namespace
 
 std::string PngWriter::write(const std::string& path, const uint8_t* rgba, int width, int height, int pitch) {
-    if (!rgba || width <= 0 || height <= 0 || pitch < width * 4)
-        return "no pixels";
+    if (!rgba || width <= 0 || height <= 0 || pitch < width * 4) return "no pixels";
     errno = 0;
     std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
     if (!f) return std::strerror(errno);
@@ -53,7 +52,8 @@ std::string PngWriter::write(const std::string& path, const uint8_t* rgba, int w
     put32(ihdr, uint32_t(width));
     put32(ihdr, uint32_t(height));
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
-    bool ok = std::fwrite(signature, 1, 8, f.get()) == 8 && writeChunk(f.get(), "IHDR", ihdr.data(), ihdr.size());
+    bool ok =
+        std::fwrite(signature, 1, 8, f.get()) == 8 && writeChunk(f.get(), "IHDR", ihdr.data(), ihdr.size());
 
     z_stream z{};
     if (ok && deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)

@@ -35,7 +35,8 @@ TEST(PngWriterTest, FilesReadBackAsTheirPixels) {
             for (int x = 0; x < c.width * 4; ++x) {
                 seed = seed * 1103515245u + 12345u;
                 // flat runs and noise both
-                px[size_t(y) * size_t(c.pitch) + size_t(x)] = (x / 16) % 2 ? uint8_t(seed >> 24) : uint8_t(x * 7 + y);
+                px[size_t(y) * size_t(c.pitch) + size_t(x)] =
+                    (x / 16) % 2 ? uint8_t(seed >> 24) : uint8_t(x * 7 + y);
             }
         auto path = tempPng("case");
         ASSERT_EQ(PngWriter::write(path.string(), px.data(), c.width, c.height, c.pitch), "");

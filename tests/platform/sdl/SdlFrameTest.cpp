@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <SDL_image.h>
 
@@ -251,10 +252,12 @@ TEST_F(SdlFrameTest, StillSpritesCopiedFromTheirPicturesLookDrawnDirectly) {
     over->node()->setLocalEulerAngles({0, 0, 25});
     under->color = {0.5f, 1, 1, 0.5f};
     under->node()->setLocalScale({1.3f, 1.3f, 1});
-    auto compare = [&](const char* what) {
+    auto compare = [&](const char* what, const std::function<void()>& eachFrame = {}) {
         SCOPED_TRACE(what);
-        step();
-        step();
+        for (int i = 0; i < 3; ++i) {
+            if (eachFrame) eachFrame();
+            step();
+        }
         SdlFrame fresh;
         ASSERT_TRUE(fresh.render(engine)) << fresh.lastError();
         SDL_Surface* a = frame.surface();
@@ -281,4 +284,8 @@ TEST_F(SdlFrameTest, StillSpritesCopiedFromTheirPicturesLookDrawnDirectly) {
     over->node()->setLocalEulerAngles({0, 0, -40});
     red->color = {0.3f, 1, 0.6f, 0.9f};
     compare("turned and tinted again");
+    // Moving every frame with a steady tint: drawn from a tinted copy of its texture.
+    compare("moving", [&] {
+        red->node()->setLocalPosition(red->node()->localPosition() + Vec3{0.013f, 0, 0});
+    });
 }
