@@ -215,7 +215,11 @@ bool SdlRenderer::copyAxisAligned(SDL_Texture* tex, const SDL_Vertex* v, float s
         !same(v[0].position.x, v[3].position.x) || !same(v[1].position.x, v[2].position.x))
         return false;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    // Edges on whole pixels: quads that share an edge (the cells of a sliced sprite) meet without a
+    // gap, whatever their fractions (the copy would round each one's start and size on its own).
+    const float left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
+    const float top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
+    SDL_FRect dst{left, top, right - left, bottom - top};
     if (dst.w < eps || dst.h < eps) return true;
     if (!tex) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

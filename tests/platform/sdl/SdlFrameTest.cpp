@@ -184,6 +184,29 @@ TEST_F(SdlFrameTest, ProgressMaterialRevealsTheSpriteFromItsTopEdgeDown) {
     }
 }
 
+TEST_F(SdlFrameTest, SlicedCellsMeetWithoutAGapAtAnyFraction) {
+    // A white sprite with a 30-pixel slice border drawn at fractional places and sizes: every pixel on a
+    // line through it, and on a column through it, is white (no background between two cells).
+    auto white = std::make_shared<Sprite>(*engine.resources().sprite("Sprites/White"));
+    white->border[0] = white->border[1] = white->border[2] = white->border[3] = 30;
+    auto* n = engine.createObject("Frame");
+    auto* frame9 = n->addComponent<SpriteView>();
+    frame9->setSprite(white);
+    frame9->setDrawMode(DrawMode::Sliced);
+    for (float shift : {0.0f, 0.0013f, 0.0021f, 0.0034f, 0.0047f}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift);
+        n->setPosition({shift, 4 + shift, 0}); // centre near screen [540, 192]
+        frame9->setSize({1.5f + shift * 7, 0.9f + shift * 5});
+        step();
+        int gaps = 0;
+        for (int x = 540 - 130; x <= 540 + 130; ++x)
+            gaps += at(x, 192) == kBlack;
+        for (int y = 192 - 75; y <= 192 + 75; ++y)
+            gaps += at(540 - 100, y) == kBlack;
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
 TEST_F(SdlFrameTest, ScratchedCellsShowThroughAfterTheNextFrame) {
     auto* n = engine.createObject("Scratch");
     n->setPosition({0, 4, 0}); // screen [540, 192], 192 px square
