@@ -1,6 +1,7 @@
 #include "platform/views/NullAudioBackend.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 
@@ -33,12 +34,14 @@ AudioBackend::Voice NullAudioBackend::play(const AudioClipPtr& clip, float volum
 }
 
 NullAudioBackend::Record* NullAudioBackend::findMut(Voice voice) {
-    for (auto& r : history_)
-        if (r.voice == voice) return &r;
-    return nullptr;
+    return const_cast<Record*>(std::as_const(*this).find(voice));
 }
 
 const NullAudioBackend::Record* NullAudioBackend::find(Voice voice) const {
+    // Voices are numbered 1, 2, ... in the order of the history: voice v is entry v - 1 (the history
+    // grows all run long, and every frame asks after the voices playing).
+    if (voice >= 1 && voice <= history_.size() && history_[voice - 1].voice == voice)
+        return &history_[voice - 1];
     for (auto& r : history_)
         if (r.voice == voice) return &r;
     return nullptr;
