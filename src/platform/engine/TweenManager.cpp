@@ -186,6 +186,7 @@ struct RotateBody {
     Quat q0, q1;
     bool local = false;
     bool eulerMode = false; // interpolate Euler angles (beyond 360 or relative)
+    bool zOnly = false;     // ... of which only the turn about z moves
     bool rotateBy = false;  // relative turn
     bool hasQuat = false;   // the end is a quaternion
     RotateMode mode = RotateMode::Fast;
@@ -197,6 +198,7 @@ struct RotateBody {
         if (eulerMode) {
             from = cur.toEuler();
             to = relative ? from + end : end;
+            zOnly = from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0;
             return;
         }
         q0 = cur;
@@ -209,7 +211,9 @@ struct RotateBody {
     }
     void apply(State&, float e) {
         Quat q;
-        if (eulerMode)
+        if (zOnly)
+            q = eulerQuat({0, 0, from.z + (to.z - from.z) * e});
+        else if (eulerMode)
             q = eulerQuat(Vec3::lerp(from, to, e));
         else if (e == 1.0f)
             q = q1;
