@@ -23,6 +23,8 @@
 #include "scenes/GameScenes.h"
 #include "tools/ToolController.h"
 
+#include "../support/InProcessGame.h"
+
 using nlohmann::json;
 
 namespace mk {
@@ -85,21 +87,11 @@ struct EffectRun {
     std::string name, tool, selection;
 };
 
-class BodyPartEffects : public ::testing::Test {
+class BodyPartEffects : public ::testing::Test, public InProcessGame {
   protected:
     void SetUp() override {
-        Log::setStderr(false);
-        PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/character");
-        GameScenes::install(engine);
         Driver::addCommand("test.effect", effectCommand);
-        driver = std::make_unique<Driver>(engine, "MenuScene");
-    }
-
-    json cmd(json c) {
-        json answer = driver->handle(c);
-        EXPECT_TRUE(answer.value("ok", false)) << c.dump() << " -> " << answer.dump();
-        return answer;
+        startGame(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/character");
     }
 
     // Enters the level's game scene from the menu with the given selection records.
@@ -205,8 +197,6 @@ class BodyPartEffects : public ::testing::Test {
         }
     }
 
-    Engine engine;
-    std::unique_ptr<Driver> driver;
     std::string level;
 };
 

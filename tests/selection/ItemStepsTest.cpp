@@ -31,6 +31,8 @@
 #include "tools/ToolController.h"
 #include "tools/ToolProgress.h"
 
+#include "../support/InProcessGame.h"
+
 using nlohmann::json;
 
 namespace mk {
@@ -96,14 +98,10 @@ std::multiset<std::string> picture(const SceneObject& root) {
     return out;
 }
 
-class ItemSteps : public ::testing::Test {
+class ItemSteps : public ::testing::Test, public InProcessGame {
   public:
     void SetUp() override {
-        Log::setStderr(false);
-        PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/character");
-        GameScenes::install(engine);
-        driver = std::make_unique<Driver>(engine, "MenuScene");
+        startGame(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/character");
         GameAds::connect([this] { return &ads; });
         logStart = Log::lastNumber();
     }
@@ -112,11 +110,6 @@ class ItemSteps : public ::testing::Test {
         Log::setStderr(true);
     }
 
-    json cmd(json c) {
-        json answer = driver->handle(c);
-        EXPECT_TRUE(answer.value("ok", false)) << c.dump() << " -> " << answer.dump();
-        return answer;
-    }
     // While a step is watched, frame by frame: the progress count of the frame in which the step
     // counter rose is noted (the step's end resets it right after).
     void frames(int n) {
@@ -284,8 +277,6 @@ class ItemSteps : public ::testing::Test {
         EXPECT_EQ(played, characterLook(k.replayDiffers));
     }
 
-    Engine engine;
-    std::unique_ptr<Driver> driver;
     TestAds ads;
     std::string level = "Items";
     Vec3 finger{};

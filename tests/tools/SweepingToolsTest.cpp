@@ -31,6 +31,8 @@
 #include "tools/ToolProgress.h"
 #include "ui/SelfDestroy.h"
 
+#include "../support/InProcessGame.h"
+
 using nlohmann::json;
 
 namespace mk {
@@ -54,21 +56,10 @@ std::map<std::string, std::string> drawnTree(const SceneObject& root) {
     return out;
 }
 
-class SweepingTools : public ::testing::Test {
+class SweepingTools : public ::testing::Test, public InProcessGame {
   public:
-    void SetUp() override {
-        Log::setStderr(false);
-        PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/sweep");
-        GameScenes::install(engine);
-        driver = std::make_unique<Driver>(engine, "MenuScene");
-    }
+    void SetUp() override { startGame(std::string(MAKEOVER_TESTS_DIR) + "/fixtures/sweep"); }
 
-    json cmd(json c) {
-        json answer = driver->handle(c);
-        EXPECT_TRUE(answer.value("ok", false)) << c.dump() << " -> " << answer.dump();
-        return answer;
-    }
     // Frame by frame, noting the progress count of the frame in which the step counter rose (the
     // report that follows moves the HUD on).
     void frames(int n) {
@@ -237,8 +228,6 @@ class SweepingTools : public ::testing::Test {
         EXPECT_EQ(live, replayed);
     }
 
-    Engine engine;
-    std::unique_ptr<Driver> driver;
     std::string level = "Sweep";
     Vec3 finger{};
     bool watching = false;

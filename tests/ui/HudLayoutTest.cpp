@@ -22,6 +22,8 @@
 #include "scenes/GameScenes.h"
 #include "tools/ToolAction.h"
 
+#include "../support/InProcessGame.h"
+
 using nlohmann::json;
 
 namespace mk {
@@ -55,21 +57,9 @@ bool draws(const SceneObject& n) {
     return false;
 }
 
-class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
+class HudLayout : public ::testing::TestWithParam<std::pair<int, int>>, public InProcessGame {
   protected:
-    void SetUp() override {
-        Log::setStderr(false);
-        PrefStore::setCurrent(std::make_unique<PrefStore>());
-        engine.resources().setRoot(MAKEOVER_SOURCE_ASSETS);
-        engine.setScreenSize(GetParam().first, GetParam().second);
-        GameScenes::install(engine);
-        driver = std::make_unique<Driver>(engine, "MenuScene");
-    }
-    json cmd(json c) {
-        json answer = driver->handle(c);
-        EXPECT_TRUE(answer.value("ok", false)) << c.dump() << " -> " << answer.dump();
-        return answer;
-    }
+    void SetUp() override { startGame(MAKEOVER_SOURCE_ASSETS, GetParam().first, GetParam().second); }
     void wait(double s) { cmd({{"cmd", "wait"}, {"seconds", s}}); }
     void open(const std::string& progress, double settle, const std::string& level = "Mermaid") {
         cmd({{"cmd", "start"}, {"scene", "MenuScene"}});
@@ -129,9 +119,6 @@ class HudLayout : public ::testing::TestWithParam<std::pair<int, int>> {
                 << path << " [" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
         }
     }
-
-    Engine engine;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_P(HudLayout, EveryElementStaysOnTheScreen) {
