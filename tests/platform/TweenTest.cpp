@@ -315,6 +315,30 @@ TEST(TweenPathTest, LengthsAndPositions) {
     expectNear(curve.at(1), {2, 0, 0});
 }
 
+// A walk with a cursor lands on exactly the points a fresh search gives: forward, backward, in small
+// and large steps, across segments, with an empty segment (a repeated point) and an empty path.
+TEST(TweenPathTest, CursorWalkEqualsSearch) {
+    const TweenPath paths[] = {
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}, {0, 1, 0}, {0, 3, 0}}, PathType::Curved},
+        {{{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, PathType::Linear},
+        {{{2, 2, 0}, {2, 2, 0}}, PathType::Curved},
+    };
+    std::vector<float> walk;
+    for (float f = -0.1f; f < 1.1f; f += 0.0037f)
+        walk.push_back(f); // forward, beyond both ends
+    for (float f = 1.0f; f > 0; f -= 0.0123f)
+        walk.push_back(f); // backward
+    for (float f : {0.9f, 0.1f, 0.5f, 0.5f, 1.0f, 0.0f, 0.33f})
+        walk.push_back(f); // jumps
+    for (const TweenPath& path : paths) {
+        TweenPath::Cursor cursor;
+        for (float f : walk) {
+            const Vec3 a = path.at(f, cursor), b = path.at(f);
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "at " << f;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- shakes and punches
 
 TEST_F(TweenTest, ShakesAndPunchesComeBackToTheirStart) {

@@ -10,6 +10,7 @@ Object::Object() {
         slot_ = t.free.back();
         t.free.pop_back();
     } else {
+        if (t.slots.empty()) t.slots.push_back(Slot{}); // slot 0
         slot_ = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
     }

@@ -37,23 +37,40 @@ class Object {
     }
     static size_t liveCount();
 
+    // alive() over the table as it is now, for loops that check many handles and make or destroy no
+    // object meanwhile (make a new one after anything that might).
+    class AliveCheck;
+
   private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
     struct Table {
-        std::vector<Slot> slots{Slot{}}; // slot 0 is never used
+        std::vector<Slot> slots; // slot 0 is never used (made with the first object)
         std::vector<uint32_t> free;
         size_t live = 0;
     };
-    static Table& table() {
-        static Table t;
-        return t;
-    }
+    static Table table_; // constant-initialised (below): reading it needs no guard
+    static Table& table() { return table_; }
 
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
+};
+
+constinit inline Object::Table Object::table_{};
+
+class Object::AliveCheck {
+  public:
+    AliveCheck()
+        : slots_(table_.slots.data()), last_(table_.slots.empty() ? 0 : uint32_t(table_.slots.size() - 1)) {}
+    [[gnu::always_inline]] bool operator()(uint32_t slot, uint32_t generation) const {
+        return slot - 1 < last_ && slots_[slot].generation == generation; // slot 0 wraps round
+    }
+
+  private:
+    const Slot* slots_;
+    uint32_t last_;
 };
 
 template <class T> class Ref {

@@ -60,6 +60,8 @@ class SceneObject : public Object {
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    // For callers whose q is of unit length already (the tweens' inner loop).
+    void setLocalRotationUnchecked(Quat q) { localRotation_ = q; }
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
     void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
     Vec3 localScale() const { return localScale_; }
@@ -133,14 +135,15 @@ class SceneObject : public Object {
     void setPositionUnderParent(Vec3 world);
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    // What every frame reads first (activity, transform), together at the front.
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
+    // What every frame reads first (the transform with the parent it is under, which a tween reads
+    // before it writes the transform; the activity), together at the front.
+    SceneObject* parent_ = nullptr;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    SceneObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
     std::string name_;
     std::string tag_;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -122,6 +122,7 @@ Tween& Tween::setRelative(bool relative) {
 namespace {
 tween_detail::Extra& callbacksOf(State& s) {
     if (!s.extra) s.extra = std::make_unique<tween_detail::Extra>();
+    s.plain = false; // callbacks run inside the failure guard
     return *s.extra;
 }
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/engine/TweenManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -45,8 +47,21 @@ template <class F> bool contained(const char* label, F&& fn) {
     return evaluateEase(e, t);
 }
 
+// The same for 0 <= t <= 1.
+[[gnu::always_inline]] inline float easeInPass(Ease e, float t) {
+    if (e == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+    if (e == Ease::Linear) return t;
+    return evaluateEase(e, t);
+}
+
 inline Vec3 lerp3(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
+}
+
+// Marks a tween ended (it leaves its array at the end of the phase).
+inline void endTween(State& s) {
+    s.done = true;
+    s.plain = false;
 }
 
 // ---- what each kind changes: begin() reads the start value, apply() sets an eased progress ----
@@ -90,7 +105,13 @@ struct MoveBody {
             break;
         }
     }
-    void apply(State&, float e) {
+    [[gnu::always_inline]] void apply(State&, float e) {
+        if (what == MoveWhat::Position && !node->parent()) [[likely]]
+            node->setLocalPosition(lerp3(from, to, e));
+        else
+            applyOther(e);
+    }
+    [[gnu::noinline]] void applyOther(float e) {
         switch (what) {
         case MoveWhat::Position:
             node->setPosition(lerp3(from, to, e));
@@ -129,17 +150,19 @@ struct FloatBody {
     void passStarted(State&, bool) {}
 };
 
-// sin and cos of degrees / 2, to float precision (a few ulp) without a library call.
-inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
+// sin and cos of degrees / 2, to float precision (a few ulp) without a library call or a branch
+// on the quadrant.
+[[gnu::always_inline]] inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
     const float x = degrees * (kDeg2Rad * 0.5f);
-    if (!(std::fabs(x) < 8192.0f)) {
+    if (!(std::fabs(x) < 8192.0f)) [[unlikely]] {
         s = std::sin(x);
         c = std::cos(x);
         return;
     }
-    const float turns = x * 0.63661977236758134f; // quarter turns, rounded to the nearest
-    const int quarter = int(turns + (turns >= 0 ? 0.5f : -0.5f));
-    const float q = float(quarter);
+    // Quarter turns, rounded to the nearest by the float adder (|x| is far below 2^22).
+    constexpr float kRound = 12582912.0f; // 1.5 * 2^23
+    const float q = (x * 0.63661977236758134f + kRound) - kRound;
+    const int quarter = int(q);
     // x - q * pi/2, with pi/2 in three parts whose products with q are exact
     const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
     const float r2 = r * r;
@@ -147,36 +170,25 @@ inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
     const float cp =
         1.0f - 0.5f * r2 +
         r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
-    switch (quarter & 3) {
-    case 0:
-        s = sp;
-        c = cp;
-        break;
-    case 1:
-        s = cp;
-        c = -sp;
-        break;
-    case 2:
-        s = -sp;
-        c = -cp;
-        break;
-    default:
-        s = -cp;
-        c = sp;
-        break;
-    }
+    // Quadrant 0: (sp, cp), 1: (cp, -sp), 2: (-sp, -cp), 3: (-cp, sp).
+    const bool odd = (quarter & 1) != 0;
+    const uint32_t sSign = uint32_t(quarter & 2) << 30, cSign = uint32_t((quarter + 1) & 2) << 30;
+    s = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? cp : sp) ^ sSign);
+    c = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? sp : cp) ^ cSign);
 }
 
-// Quat::euler with the turn about z alone (the common case) worked out inline.
-inline Quat eulerQuat(Vec3 d) {
-    if (d.x != 0 || d.y != 0) return Quat::euler(d);
-    if (d.z == 0) return {};
+// The turn about z alone (the common case) worked out inline. Over every angle |s^2 + c^2 - 1| stays
+// below 2e-7, so the quaternion is of unit length as far as Quat::normalized() is concerned.
+[[gnu::always_inline]] inline Quat zQuat(float degrees) {
     float s, c;
-    sinCosHalfDegrees(d.z, s, c);
-    // One Newton step to unit length, so that the setter's own check always passes (no branch
-    // that goes either way from one tween to the next).
-    const float k = 1.5f - 0.5f * (s * s + c * c);
-    return {0, 0, s * k, c * k};
+    sinCosHalfDegrees(degrees, s, c);
+    return {0, 0, s, c};
+}
+
+// Quat::euler, of unit length.
+[[gnu::always_inline]] inline Quat eulerQuat(Vec3 d) {
+    if (d.x != 0 || d.y != 0) return Quat::euler(d).normalized();
+    return zQuat(d.z);
 }
 
 struct RotateBody {
@@ -209,18 +221,22 @@ struct RotateBody {
         angle = 2 * std::atan2(sinHalf, d.w) * kRad2Deg;
         to = sinHalf > 1e-7f ? Vec3{d.x, d.y, d.z} / sinHalf : Vec3{0, 0, 1}; // the arc's axis
     }
-    void apply(State&, float e) {
+    [[gnu::always_inline]] void apply(State&, float e) {
+        if (zOnly && (local || !node->parent())) [[likely]]
+            node->setLocalRotationUnchecked(zQuat(from.z + (to.z - from.z) * e));
+        else
+            applyOther(e);
+    }
+    [[gnu::noinline]] void applyOther(float e) {
         Quat q;
-        if (zOnly)
-            q = eulerQuat({0, 0, from.z + (to.z - from.z) * e});
-        else if (eulerMode)
+        if (eulerMode)
             q = eulerQuat(Vec3::lerp(from, to, e));
         else if (e == 1.0f)
             q = q1;
         else
-            q = Quat::axisAngle(to, angle * e) * q0;
-        if (local)
-            node->setLocalRotation(q);
+            q = (Quat::axisAngle(to, angle * e) * q0).normalized();
+        if (local || !node->parent())
+            node->setLocalRotationUnchecked(q);
         else
             node->setRotation(q);
     }
@@ -234,13 +250,19 @@ struct PathBody {
     TweenPath::Cursor cursor;        // where the last frame was on the path
     float total = 0;                 // the path's length
     float nextFraction = 0;          // where the next waypoint lies
+    float trigger = 0;               // the same, or beyond every progress when none is next
     int count = 0;                   // path points
     int next = 0;                    // the next waypoint to report
     PathType type = PathType::Linear;
     bool local = false;
     bool backward = false;
 
-    void aim() { nextFraction = next >= 0 && next < count ? path->pointFraction(size_t(next)) : 0.0f; }
+    void aim() {
+        const bool some = next >= 0 && next < count;
+        nextFraction = some ? path->pointFraction(size_t(next)) : 0.0f;
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        trigger = some ? nextFraction : backward ? -inf : inf;
+    }
     void begin(State& s) {
         Vec3 from = local ? node->localPosition() : node->position();
         std::vector<Vec3> all;
@@ -257,7 +279,16 @@ struct PathBody {
         backward = false;
         aim();
     }
-    void apply(State& s, float e) {
+    [[gnu::always_inline]] void apply(State& s, float e) {
+        constexpr float eps = 1e-6f;
+        Vec3 p;
+        if (total > 0 && cursor.at(clamp01(e) * total, p) && (local || !node->parent()) &&
+            (backward ? trigger < e - eps : trigger > e + eps)) [[likely]]
+            node->setLocalPosition(p); // in the span of the last frame, no waypoint reached
+        else
+            applyOther(s, e);
+    }
+    [[gnu::noinline]] void applyOther(State& s, float e) {
         Vec3 p;
         if (!(total > 0 && cursor.at(clamp01(e) * total, p))) p = path->at(e, cursor);
         if (local)
@@ -335,7 +366,7 @@ template <class R> void start(R& r) {
 }
 
 void finish(State& s) {
-    s.done = true;
+    endTween(s);
     if (s.extra && s.extra->onComplete) {
         auto fn = std::move(s.extra->onComplete);
         s.extra->onComplete = nullptr;
@@ -343,16 +374,9 @@ void finish(State& s) {
     }
 }
 
-// A started tween without callbacks or links, between its start and its end. Its body cannot throw.
-template <class R> [[gnu::always_inline]] inline void stepPlain(R& r, double dt) {
-    r.elapsed += dt;
-    if (r.elapsed < r.passEnd) { // still in the pass of the last frame
-        const float t = float((r.elapsed - r.passStart) * r.inverse);
-        if (t < 1.0f) [[likely]] {
-            applyPass(r, r.pass, t);
-            return;
-        }
-    }
+// A plain tween (State::plain) whose time (already advanced) left the pass of its last frame, or
+// whose pass is still to be worked out. Its body cannot throw.
+template <class R> [[gnu::noinline]] void stepPlainPass(R& r) {
     const double d = r.duration;
     int64_t pass;
     float t;
@@ -379,9 +403,10 @@ template <class R> [[gnu::always_inline]] inline void stepPlain(R& r, double dt)
     }
     applyPass(r, pass, t);
     if (over) {
-        r.done = true;
+        endTween(r);
         return;
     }
+    r.back = r.backward(pass);
     r.passStart = double(pass) * d;
     r.passEnd = r.loops > 0 && pass + 1 >= r.loops ? d * r.loops : double(pass + 1) * d;
 }
@@ -431,7 +456,7 @@ template <class R> void stepGuarded(R& r, double dt) {
         applyPass(r, pass, t);
         if (!r.done && r.loops > 0 && r.elapsed >= d * r.loops) finish(r);
     });
-    if (!ok) r.done = true; // its body failed: logged, the tween ends
+    if (!ok) endTween(r); // its body failed: logged, the tween ends
 }
 
 template <class R> void killNow(R& r) {
@@ -449,7 +474,7 @@ template <class R> void killNow(R& r) {
         applyPass(r, last, 1.0f);
         if (!r.done) finish(r);
     });
-    if (!ok) r.done = true;
+    if (!ok) endTween(r);
 }
 
 // The slot of the root of the hierarchy a target belongs to (its own slot if it has none).
@@ -682,27 +707,54 @@ void TweenManager::settleAll() {
     });
 }
 
+namespace {
+// Every tween that is not plain, or whose target has gone, or that has ended. Returns whether it
+// has ended.
+template <class R> [[gnu::noinline]] bool stepOther(R& r, double dt, bool general) {
+    if (r.done) return true;
+    if (!r.targetAlive()) {
+        endTween(r);
+        return true;
+    }
+    if (general || r.extra || !r.started || r.duration <= 0) {
+        stepGuarded(r, dt);
+        r.plain = !general && !r.done && r.started && !r.extra && r.duration > 0 && r.hasTarget;
+    } else { // plain, but its flag was not set yet
+        r.plain = r.hasTarget;
+        r.elapsed += dt;
+        stepPlainPass(r);
+    }
+    return r.done;
+}
+} // namespace
+
 template <class P> size_t TweenManager::updatePool(P& pool, double scaled, double unscaled) {
     constexpr bool general = std::is_same_v<P, Pool<Rec<DrivenBody>>>;
     // Tweens created by callbacks during this pass wait (in incoming) for the next frame.
     const size_t n = pool.items.size();
     auto* items = pool.items.data();
+    const double dts[2] = {scaled, unscaled};
     size_t ended = 0;
+    Object::AliveCheck alive; // made again after tween code that may make or destroy objects
     for (size_t i = 0; i < n; ++i) {
         auto& r = items[i];
-        if (!r.done) {
-            const double dt = r.unscaled ? unscaled : scaled;
-            const bool alive =
-                (!r.hasTarget || Object::alive(r.targetSlot, r.targetGen)) && (!r.extra || r.targetAlive());
-            if (!alive) [[unlikely]] {
-                r.done = true;
-            } else if (general || r.extra || !r.started || r.duration <= 0) {
-                stepGuarded(r, dt);
-            } else {
-                stepPlain(r, dt);
+        const double dt = dts[r.unscaled];
+        if (!general && r.plain && alive(r.targetSlot, r.targetGen)) [[likely]] { // plain: not ended
+            r.elapsed += dt;
+            if (r.elapsed < r.passEnd) { // still in the pass of the last frame
+                const float t = float((r.elapsed - r.passStart) * r.inverse); // 0 <= t
+                if (t < 1.0f) [[likely]] {
+                    r.body.apply(r, easeInPass(r.ease, r.back ? 1.0f - t : t));
+                    continue;
+                }
             }
+            stepPlainPass(r);
+            ended += r.done;
+            alive = {};
+            continue;
         }
-        ended += r.done;
+        ended += stepOther(r, dt, general);
+        alive = {};
     }
     return ended;
 }
@@ -751,7 +803,7 @@ template <class P> void TweenManager::compact(P& pool) {
 void TweenManager::kill(State& s, bool complete) {
     if (s.done) return;
     if (!complete || !s.targetAlive()) {
-        s.done = true;
+        endTween(s);
         return;
     }
     ++busy_;

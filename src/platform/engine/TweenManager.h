@@ -37,28 +37,33 @@ struct Extra {
     uint32_t linkSlot = 0, linkGen = 0;
 };
 
-// The part every tween has; each kind's record begins with it.
+// The part every tween has; each kind's record begins with it. What a plain frame reads comes first.
 struct State {
     double elapsed = 0; // time waited before the start, then time since the start
-    double inverse = 0; // 1 / duration (0 for a zero-length tween)
-    int64_t pass = 0;
     double passStart = 0, passEnd = 0; // the times of the pass in progress (0, 0: to be worked out)
-    float duration = 0;
-    int32_t loops = 1; // -1 endless
+    double inverse = 0;                // 1 / duration (0 for a zero-length tween)
     uint32_t targetSlot = 0, targetGen = 0;
-    std::unique_ptr<Extra> extra;
-    float delay = 0;
-    uint32_t handleSlot = 0;
-    uint64_t order = 0; // creation order
-    uint32_t key = 0;   // the slot of the target's root (0: none)
+    bool done = false;
+    // Started, with a target, a length and neither callbacks nor links, in a kind's own array: a
+    // frame inside its pass needs nothing else (kept by the manager; cleared when callbacks come and
+    // when the tween ends).
+    bool plain = false;
+    bool back = false; // the pass in progress runs backward (yoyo)
+    bool unscaled = false;
+    Ease ease = kDefaultEase;
     bool hasTarget = false;
     bool started = false;
-    bool done = false;
-    bool unscaled = false;
     bool relative = false;
-    uint8_t pool = 0;
-    Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
+    uint8_t pool = 0;
+    int32_t loops = 1; // -1 endless
+    int64_t pass = 0;
+    float duration = 0;
+    float delay = 0;
+    std::unique_ptr<Extra> extra;
+    uint32_t handleSlot = 0;
+    uint32_t key = 0;   // the slot of the target's root (0: none)
+    uint64_t order = 0; // creation order
 
     bool targetAlive() const {
         return (!hasTarget || Object::alive(targetSlot, targetGen)) &&

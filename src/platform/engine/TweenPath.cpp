@@ -49,7 +49,7 @@ TweenPath::TweenPath(std::vector<Vec3> points, PathType type) : points_(std::mov
     }
 }
 
-Vec3 TweenPath::atSearched(float fraction, Cursor& cursor) const {
+Vec3 TweenPath::atSearched(float fraction, Cursor& cursor, uint32_t hint) const {
     if (points_.empty()) return {};
     if (points_.size() == 1) return points_[0];
     fraction = clamp01(fraction);
@@ -64,22 +64,26 @@ Vec3 TweenPath::atSearched(float fraction, Cursor& cursor) const {
     }
     float want = fraction * total_;
     // The first sample at or after want (the last one if none is), searched from the hint.
-    size_t k = std::clamp<size_t>(cursor.sample, 1, samples);
+    size_t k = std::clamp<size_t>(hint, 1, samples);
     while (k < samples && samples_[k].length < want)
         ++k;
     while (k > 1 && samples_[k - 1].length >= want)
         --k;
-    const float a = samples_[k - 1].length, inv = samples_[k].inverseSpan;
-    const size_t s = (k - 1) / kSamplesPerSegment;
-    cursor.sample = uint32_t(k);
-    cursor.lo = k > 1 ? a : -std::numeric_limits<float>::infinity();
-    cursor.hi = k < samples ? samples_[k].length : std::numeric_limits<float>::infinity();
-    cursor.start = a;
-    cursor.inverse = inv;
-    cursor.base = float((k - 1) - s * kSamplesPerSegment);
+    // The cursor takes the whole segment of that sample.
+    const size_t s = (k - 1) / kSamplesPerSegment, first = s * kSamplesPerSegment;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    cursor.first = uint32_t(first);
+    cursor.sample = uint32_t(k - first);
+    cursor.lo = s > 0 ? samples_[first].length : -inf;
+    cursor.hi = s + 1 < segments_.size() ? samples_[first + kSamplesPerSegment].length : inf;
+    for (int j = 0; j <= kSamplesPerSegment; ++j)
+        cursor.length[j] = samples_[first + size_t(j)].length;
+    for (int j = 0; j < kSamplesPerSegment; ++j)
+        cursor.inverseSpan[j] = samples_[first + size_t(j) + 1].inverseSpan;
     cursor.cubic = segments_[s];
+    const float a = samples_[k - 1].length, inv = samples_[k].inverseSpan;
     const float local = inv > 0 ? (want - a) * inv : 1.0f;
-    return cursor.cubic.at((cursor.base + local) * (1.0f / kSamplesPerSegment));
+    return cursor.cubic.at((float(k - 1 - first) + local) * (1.0f / kSamplesPerSegment));
 }
 
 } // namespace mk

@@ -1,8 +1,8 @@
 #pragma once
 // The geometry of a path move: a polyline or a Catmull-Rom curve through points, measured by
 // sampling (kSamplesPerSegment points per segment) and walked at constant speed by length. A walk
-// that moves a little each frame passes a hint (the sample found last time) so that the search
-// starts there; the answer is the same with or without it.
+// that moves a little each frame passes a cursor (the segment found last time) so that most
+// positions need no search; the answer is the same with or without it.
 #include <cstdint>
 #include <vector>
 
@@ -18,20 +18,30 @@ class TweenPath {
 
     struct Cubic {
         Vec3 c0, c1, c2, c3; // point = c0 + t (c1 + t (c2 + t c3))
-        Vec3 at(float t) const { return c0 + (c1 + (c2 + c3 * t) * t) * t; }
+        [[gnu::always_inline]] Vec3 at(float t) const { return c0 + (c1 + (c2 + c3 * t) * t) * t; }
     };
-    // What a walk along the path keeps from one position to the next: the sample span it was in and
-    // what drawing a point there takes, so that a position in the same span needs no search.
+    // What a walk along the path keeps from one position to the next: the segment it was in, with
+    // that segment's samples and curve, so that a position in the same segment reads nothing else.
     struct Cursor {
-        float lo = 1, hi = 0;                   // the lengths (lo, hi] of the span (none yet)
-        float start = 0, inverse = 0, base = 0; // its first length, 1 / its length, its sample in the segment
-        uint32_t sample = 1;
-        Cubic cubic; // of the span's segment
-        // The point at length `want` when it lies in the span.
-        bool at(float want, Vec3& out) const {
+        static constexpr int N = kSamplesPerSegment;
+        float lo = 1, hi = 0;   // the lengths (lo, hi] the segment answers for (none yet)
+        uint32_t first = 0;     // the sample the segment begins at
+        uint32_t sample = 1;    // the sample found last (1..N within the segment)
+        float length[N + 1]{};  // along the path, at the segment's samples
+        float inverseSpan[N]{}; // 1 / the length of each span, 0 for an empty one
+        Cubic cubic;
+        // The point at length `want` when it lies in the segment; the same as the search gives.
+        [[gnu::always_inline]] bool at(float want, Vec3& out) {
             if (!(want > lo && want <= hi)) return false;
-            const float local = inverse > 0 ? (want - start) * inverse : 1.0f;
-            out = cubic.at((base + local) * (1.0f / kSamplesPerSegment));
+            uint32_t j = sample; // the first sample at or after want
+            while (j < N && length[j] < want)
+                ++j;
+            while (j > 1 && length[j - 1] >= want)
+                --j;
+            sample = j;
+            const float inv = inverseSpan[j - 1];
+            const float local = inv > 0 ? (want - length[j - 1]) * inv : 1.0f;
+            out = cubic.at((float(j - 1) + local) * (1.0f / N));
             return true;
         }
     };
@@ -52,13 +62,12 @@ class TweenPath {
     Vec3 at(float fraction, Cursor& c) const {
         Vec3 p;
         if (total_ > 0 && c.at(clamp01(fraction) * total_, p)) return p;
-        return atSearched(fraction, c);
+        return atSearched(fraction, c, c.first + c.sample);
     }
     Vec3 at(float fraction, uint32_t& hint) const {
         Cursor c;
-        c.sample = hint;
-        Vec3 p = atSearched(fraction, c);
-        hint = c.sample;
+        Vec3 p = atSearched(fraction, c, hint);
+        hint = c.first + c.sample;
         return p;
     }
     // Fraction of the length at which point i lies.
@@ -69,7 +78,7 @@ class TweenPath {
 
   private:
     Vec3 segmentPoint(size_t segment, float t) const { return segments_[segment].at(t); }
-    Vec3 atSearched(float fraction, Cursor& c) const;
+    Vec3 atSearched(float fraction, Cursor& c, uint32_t hint) const; // hint: a sample to start from
 
     std::vector<Vec3> points_;
     std::vector<Cubic> segments_;
