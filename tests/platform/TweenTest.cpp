@@ -496,6 +496,38 @@ TEST_F(TweenTest, TweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_FALSE(Tween::move(Ref<SceneObject>(), {1, 1, 1}, 1).isRunning());
 }
 
+// Tweens without callbacks skip most checks while they run; a destroyed target still ends them
+// before they write to it (the sanitizer build sees a write to a freed node or component).
+TEST_F(TweenTest, PlainTweensStopWhenTheirTargetGoes) {
+    std::vector<SceneObject*> victims;
+    std::vector<Tween> tweens;
+    for (int i = 0; i < 5; ++i)
+        victims.push_back(engine.createObject("victim"));
+    auto* cam = victims[1]->addComponent<Camera>();
+    tweens.push_back(Tween::move(victims[0], {5, 5, 0}, 1).setLoops(-1, LoopType::Yoyo));
+    tweens.push_back(Tween::to(Ref<Object>(cam), &cam->orthographicSize, 9.0f, 1).setLoops(-1));
+    tweens.push_back(Tween::rotateBy(victims[2], {0, 0, 360}, 1).setLoops(-1));
+    tweens.push_back(Tween::path(victims[3], {{1, 0, 0}, {1, 1, 0}}, 1, PathType::Curved).setLoops(-1));
+    tweens.push_back(Tween::scale(victims[4], 2.0f, 1).setLoops(-1, LoopType::Yoyo));
+    Tween survivor = Tween::moveX(node, 3, 1);
+    run(0.5);
+    for (auto& t : tweens)
+        EXPECT_TRUE(t.isRunning());
+    for (size_t i = 0; i < victims.size(); i += 2) // every other one first, then the rest
+        engine.destroy(victims[i]);
+    run(0.125);
+    for (size_t i = 0; i < tweens.size(); ++i)
+        EXPECT_EQ(tweens[i].isRunning(), i % 2 == 1) << i;
+    engine.destroy(victims[1]);
+    engine.destroy(victims[3]);
+    run(0.5);
+    for (auto& t : tweens)
+        EXPECT_FALSE(t.isRunning());
+    run(0.5);
+    EXPECT_FLOAT_EQ(node->position().x, 3); // the others ran on
+    EXPECT_FALSE(survivor.isRunning());
+}
+
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheOthersGoOn) {
     int others = 0;
     float value = 0;

@@ -84,7 +84,7 @@ float evaluateEase(Ease ease, float t) {
     case Ease::InQuad:
         return inQuad(t);
     case Ease::OutQuad:
-        return out(t, inQuad);
+        return t * (2 - t); // 1 - (1 - t)^2, as the tweens' inner loop works it out
     case Ease::InOutQuad:
         return inOut(t, inQuad);
     case Ease::InCubic:

@@ -11,7 +11,6 @@
 
 namespace mk {
 namespace {
-Engine* g_current = nullptr;
 constexpr double kMaxDelta = 1.0 / 3.0;
 constexpr int kMaxFixedSteps = 10;
 } // namespace
@@ -21,7 +20,7 @@ Engine::Engine() {
     startWallMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-    g_current = this;
+    current_ = this;
     tweens_ = std::make_unique<TweenManager>(*this);
 }
 
@@ -35,16 +34,11 @@ Engine::~Engine() {
     sceneRoots_.clear();
     persistentRoots_.clear();
     tweens_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::current() {
-    if (!g_current) throw NullReference("no engine is running");
-    return *g_current;
-}
-
-Engine* Engine::currentOrNull() {
-    return g_current;
+void Engine::noEngine() {
+    throw NullReference("no engine is running");
 }
 
 void Engine::setScreenSize(int w, int h) {

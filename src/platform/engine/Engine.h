@@ -68,8 +68,14 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current(); // throws NullReference when there is none
-    static Engine* currentOrNull();
+    // The running engine; throws NullReference when there is none. Inline: components ask for it
+    // in their every-frame steps.
+    static Engine& current() {
+        if (!current_) [[unlikely]]
+            noEngine();
+        return *current_;
+    }
+    static Engine* currentOrNull() { return current_; }
 
     // ---- services ----
     Time& time() { return time_; }
@@ -169,6 +175,8 @@ class Engine {
     void enabledChanged(Component* c, bool wasActive);
 
   private:
+    [[noreturn]] static void noEngine();
+    static inline Engine* current_ = nullptr;
     friend class SceneObject;
     struct Invocation {
         Ref<Component> target;

@@ -2,13 +2,49 @@
 // Small vector, quaternion, matrix and colour types of the engine. Rotations follow the editor
 // convention of the content: Euler angles in degrees, applied z first, then x, then y.
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace mk {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
+
+// sin and cos of degrees / 2, to float precision (within 1e-7) without a library call or a branch
+// on the quadrant; s^2 + c^2 stays within 2e-7 of 1.
+// The inline part is that accurate below kInlineSinCosDegrees (within 5e-7 up to 3,000,000 degrees,
+// where eases that overshoot may take a turn); sinCosHalfDegrees leaves larger angles to the library.
+constexpr float kInlineSinCosDegrees = 900000.0f;
+[[gnu::always_inline]] inline void sinCosHalfDegreesInline(float degrees, float& s, float& c) {
+    const float x = degrees * (kDeg2Rad * 0.5f);
+    // Quarter turns, rounded to the nearest by the float adder (|x| < 8000, far below 2^22).
+    constexpr float kRound = 12582912.0f; // 1.5 * 2^23
+    const float q = (x * 0.63661977236758134f + kRound) - kRound;
+    const int quarter = int(q);
+    // x - q * pi/2, with pi/2 in three parts whose products with q are exact
+    const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    // The polynomials in powers of r^2 grouped in pairs (shorter chains than nested products).
+    const float r2 = r * r, r4 = r2 * r2;
+    const float sp = r + (r * r2) * ((-1.6666654611e-1f + r2 * 8.3321608736e-3f) + r4 * -1.9515295891e-4f);
+    const float cp = (1.0f - 0.5f * r2) +
+                     r4 * ((4.166664568298827e-2f + r2 * -1.388731625493765e-3f) + r4 * 2.443315711809948e-5f);
+    // Quadrant 0: (sp, cp), 1: (cp, -sp), 2: (-sp, -cp), 3: (-cp, sp).
+    const bool odd = (quarter & 1) != 0;
+    const uint32_t sSign = uint32_t(quarter & 2) << 30, cSign = uint32_t((quarter + 1) & 2) << 30;
+    s = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? cp : sp) ^ sSign);
+    c = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? sp : cp) ^ cSign);
+}
+[[gnu::always_inline]] inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
+    if (!(std::fabs(degrees) < kInlineSinCosDegrees)) [[unlikely]] {
+        const float x = degrees * (kDeg2Rad * 0.5f);
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
+    sinCosHalfDegreesInline(degrees, s, c);
+}
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -79,9 +115,9 @@ struct Quat {
     // Euler degrees, rotation z, then x, then y. Inline for the common turn about z alone.
     static Quat euler(Vec3 degrees) {
         if (degrees.x != 0 || degrees.y != 0) return eulerXyz(degrees);
-        if (degrees.z == 0) return {};
-        float h = degrees.z * (kDeg2Rad * 0.5f);
-        return {0, 0, std::sin(h), std::cos(h)};
+        float s, c;
+        sinCosHalfDegrees(degrees.z, s, c); // 0 gives exactly (0, 1)
+        return {0, 0, s, c};
     }
     static Quat eulerXyz(Vec3 degrees);
     // Euler degrees in [0, 360), the inverse of euler().

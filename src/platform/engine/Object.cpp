@@ -29,6 +29,7 @@ Object::~Object() {
     if (s.generation == 0) s.generation = 1;
     t.free.push_back(slot_);
     --t.live;
+    ++t.destroyed;
 }
 
 size_t Object::liveCount() {

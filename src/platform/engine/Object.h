@@ -36,6 +36,9 @@ class Object {
         return slot != 0 && slot < t.slots.size() && t.slots[slot].generation == generation;
     }
     static size_t liveCount();
+    // How many objects have been destroyed so far: while it stays the same, every object that was
+    // alive still is.
+    static uint64_t destroyedCount() { return table_.destroyed; }
 
     // alive() over the table as it is now, for loops that check many handles and make or destroy no
     // object meanwhile (make a new one after anything that might).
@@ -50,6 +53,7 @@ class Object {
         std::vector<Slot> slots; // slot 0 is never used (made with the first object)
         std::vector<uint32_t> free;
         size_t live = 0;
+        uint64_t destroyed = 0;
     };
     static Table table_; // constant-initialised (below): reading it needs no guard
     static Table& table() { return table_; }

@@ -135,15 +135,15 @@ class SceneObject : public Object {
     void setPositionUnderParent(Vec3 world);
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    // What every frame reads first (the transform with the parent it is under, which a tween reads
-    // before it writes the transform; the activity), together at the front.
+    // What every frame reads first (the parent, which a tween reads before it writes the
+    // transform; the activity; the transform), together at the front.
     SceneObject* parent_ = nullptr;
-    Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
     std::string name_;
     std::string tag_;
     std::vector<std::unique_ptr<SceneObject>> children_;

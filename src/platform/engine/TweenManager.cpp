@@ -1,7 +1,6 @@
 #include "platform/engine/TweenManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -41,7 +40,7 @@ template <class F> bool contained(const char* label, F&& fn) {
 [[gnu::always_inline]] inline float ease(Ease e, float t) {
     if (e == Ease::OutQuad) {
         t = clamp01(t);
-        return 1 - (1 - t) * (1 - t);
+        return t * (2 - t); // 1 - (1 - t)^2 in two steps
     }
     if (e == Ease::Linear) return clamp01(t);
     return evaluateEase(e, t);
@@ -49,7 +48,7 @@ template <class F> bool contained(const char* label, F&& fn) {
 
 // The same for 0 <= t <= 1.
 [[gnu::always_inline]] inline float easeInPass(Ease e, float t) {
-    if (e == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+    if (e == Ease::OutQuad) return t * (2 - t);
     if (e == Ease::Linear) return t;
     return evaluateEase(e, t);
 }
@@ -150,45 +149,18 @@ struct FloatBody {
     void passStarted(State&, bool) {}
 };
 
-// sin and cos of degrees / 2, to float precision (a few ulp) without a library call or a branch
-// on the quadrant.
-[[gnu::always_inline]] inline void sinCosHalfDegrees(float degrees, float& s, float& c) {
-    const float x = degrees * (kDeg2Rad * 0.5f);
-    if (!(std::fabs(x) < 8192.0f)) [[unlikely]] {
-        s = std::sin(x);
-        c = std::cos(x);
-        return;
-    }
-    // Quarter turns, rounded to the nearest by the float adder (|x| is far below 2^22).
-    constexpr float kRound = 12582912.0f; // 1.5 * 2^23
-    const float q = (x * 0.63661977236758134f + kRound) - kRound;
-    const int quarter = int(q);
-    // x - q * pi/2, with pi/2 in three parts whose products with q are exact
-    const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
-    const float r2 = r * r;
-    const float sp = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-    const float cp =
-        1.0f - 0.5f * r2 +
-        r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
-    // Quadrant 0: (sp, cp), 1: (cp, -sp), 2: (-sp, -cp), 3: (-cp, sp).
-    const bool odd = (quarter & 1) != 0;
-    const uint32_t sSign = uint32_t(quarter & 2) << 30, cSign = uint32_t((quarter + 1) & 2) << 30;
-    s = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? cp : sp) ^ sSign);
-    c = std::bit_cast<float>(std::bit_cast<uint32_t>(odd ? sp : cp) ^ cSign);
-}
-
 // The turn about z alone (the common case) worked out inline. Over every angle |s^2 + c^2 - 1| stays
 // below 2e-7, so the quaternion is of unit length as far as Quat::normalized() is concerned.
 [[gnu::always_inline]] inline Quat zQuat(float degrees) {
     float s, c;
-    sinCosHalfDegrees(degrees, s, c);
+    sinCosHalfDegreesInline(degrees, s, c); // |degrees| < kInlineSinCosDegrees
     return {0, 0, s, c};
 }
 
 // Quat::euler, of unit length.
 [[gnu::always_inline]] inline Quat eulerQuat(Vec3 d) {
     if (d.x != 0 || d.y != 0) return Quat::euler(d).normalized();
-    return zQuat(d.z);
+    return Quat::euler(d);
 }
 
 struct RotateBody {
@@ -198,7 +170,7 @@ struct RotateBody {
     Quat q0, q1;
     bool local = false;
     bool eulerMode = false; // interpolate Euler angles (beyond 360 or relative)
-    bool zOnly = false;     // ... of which only the turn about z moves
+    bool zOnly = false;     // ... of which only the turn about z moves, within the inline sine's range
     bool rotateBy = false;  // relative turn
     bool hasQuat = false;   // the end is a quaternion
     RotateMode mode = RotateMode::Fast;
@@ -210,7 +182,8 @@ struct RotateBody {
         if (eulerMode) {
             from = cur.toEuler();
             to = relative ? from + end : end;
-            zOnly = from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0;
+            zOnly = from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0 &&
+                    std::fabs(from.z) < kInlineSinCosDegrees && std::fabs(to.z) < kInlineSinCosDegrees;
             return;
         }
         q0 = cur;
@@ -345,7 +318,8 @@ template <class Body> struct Rec : State { Body body; };
 enum PoolIndex : uint8_t { kMove, kFloat, kRotate, kPath, kGeneral, kPoolCount };
 
 template <class R> struct Pool {
-    std::vector<R> items;   // creation order
+    std::vector<R> items;         // creation order
+    uint64_t destroyedSeen = ~0ull; // Object::destroyedCount() when the last update began
     std::deque<R> incoming; // made while tween code ran
     R& at(uint32_t pos) { return pos < items.size() ? items[pos] : incoming[pos - items.size()]; }
 };
@@ -408,7 +382,9 @@ template <class R> [[gnu::noinline]] void stepPlainPass(R& r) {
     }
     r.back = r.backward(pass);
     r.passStart = double(pass) * d;
-    r.passEnd = r.loops > 0 && pass + 1 >= r.loops ? d * r.loops : double(pass + 1) * d;
+    // Short of the pass's end by a little more than a float step of progress, so that every time
+    // before it gives a progress below 1 (the last sliver of the pass comes back here).
+    r.passEnd = r.passStart + d * (1.0 - 0x1p-22);
 }
 
 template <class R> void stepGuarded(R& r, double dt) {
@@ -736,25 +712,29 @@ template <class P> size_t TweenManager::updatePool(P& pool, double scaled, doubl
     const double dts[2] = {scaled, unscaled};
     size_t ended = 0;
     Object::AliveCheck alive; // made again after tween code that may make or destroy objects
+    // A plain tween's target was alive at its last update; when no object has been destroyed since
+    // this array's last update began, it still is.
+    const uint64_t destroyed = Object::destroyedCount();
+    bool noneDestroyed = destroyed == pool.destroyedSeen;
+    pool.destroyedSeen = destroyed;
     for (size_t i = 0; i < n; ++i) {
         auto& r = items[i];
         const double dt = dts[r.unscaled];
-        if (!general && r.plain && alive(r.targetSlot, r.targetGen)) [[likely]] { // plain: not ended
+        if (!general && r.plain && (noneDestroyed || alive(r.targetSlot, r.targetGen))) [[likely]] {
+            // plain: not ended
             r.elapsed += dt;
-            if (r.elapsed < r.passEnd) { // still in the pass of the last frame
-                const float t = float((r.elapsed - r.passStart) * r.inverse); // 0 <= t
-                if (t < 1.0f) [[likely]] {
-                    r.body.apply(r, easeInPass(r.ease, r.back ? 1.0f - t : t));
-                    continue;
-                }
+            if (r.elapsed < r.passEnd) [[likely]] { // still in the pass of the last frame
+                const float t = float((r.elapsed - r.passStart) * r.inverse); // 0 <= t < 1
+                r.body.apply(r, easeInPass(r.ease, r.back ? 1.0f - t : t));
+                continue;
             }
             stepPlainPass(r);
             ended += r.done;
-            alive = {};
-            continue;
+            continue; // a plain tween calls no other code
         }
         ended += stepOther(r, dt, general);
         alive = {};
+        noneDestroyed = noneDestroyed && Object::destroyedCount() == destroyed;
     }
     return ended;
 }

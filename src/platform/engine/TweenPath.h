@@ -17,8 +17,9 @@ class TweenPath {
     static constexpr int kSamplesPerSegment = 10;
 
     struct Cubic {
-        Vec3 c0, c1, c2, c3; // point = c0 + t (c1 + t (c2 + t c3))
-        [[gnu::always_inline]] Vec3 at(float t) const { return c0 + (c1 + (c2 + c3 * t) * t) * t; }
+        Vec3 c0, c1, c2, c3; // point = c0 + c1 t + c2 t^2 + c3 t^3
+        // (c0 + c1 t) + (c2 + c3 t) t^2: two short chains in place of one long one.
+        [[gnu::always_inline]] Vec3 at(float t) const { return (c0 + c1 * t) + (c2 + c3 * t) * (t * t); }
     };
     // What a walk along the path keeps from one position to the next: the segment it was in, with
     // that segment's samples and curve, so that a position in the same segment reads nothing else.
