@@ -95,10 +95,6 @@ BENCHMARK(BM_PlainTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 BENCHMARK(BM_FrameWithTweens)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithFunctionTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithOneKind)
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({100, 2})
-    ->Args({100, 3})
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Args({10000, 2})
