@@ -28,8 +28,8 @@ constexpr float kInlineSinCosDegrees = 900000.0f;
     // The polynomials in powers of r^2 grouped in pairs (shorter chains than nested products).
     const float r2 = r * r, r4 = r2 * r2;
     const float sp = r + (r * r2) * ((-1.6666654611e-1f + r2 * 8.3321608736e-3f) + r4 * -1.9515295891e-4f);
-    const float cp = (1.0f - 0.5f * r2) +
-                     r4 * ((4.166664568298827e-2f + r2 * -1.388731625493765e-3f) + r4 * 2.443315711809948e-5f);
+    const float cp = (1.0f - 0.5f * r2) + r4 * ((4.166664568298827e-2f + r2 * -1.388731625493765e-3f) +
+                                                r4 * 2.443315711809948e-5f);
     // Quadrant 0: (sp, cp), 1: (cp, -sp), 2: (-sp, -cp), 3: (-cp, sp).
     const bool odd = (quarter & 1) != 0;
     const uint32_t sSign = uint32_t(quarter & 2) << 30, cSign = uint32_t((quarter + 1) & 2) << 30;

@@ -318,9 +318,9 @@ template <class Body> struct Rec : State { Body body; };
 enum PoolIndex : uint8_t { kMove, kFloat, kRotate, kPath, kGeneral, kPoolCount };
 
 template <class R> struct Pool {
-    std::vector<R> items;         // creation order
+    std::vector<R> items;           // creation order
     uint64_t destroyedSeen = ~0ull; // Object::destroyedCount() when the last update began
-    std::deque<R> incoming; // made while tween code ran
+    std::deque<R> incoming;         // made while tween code ran
     R& at(uint32_t pos) { return pos < items.size() ? items[pos] : incoming[pos - items.size()]; }
 };
 

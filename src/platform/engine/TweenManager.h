@@ -39,10 +39,10 @@ struct Extra {
 
 // The part every tween has; each kind's record begins with it. What a plain frame reads comes first.
 struct State {
-    double elapsed = 0;                // time waited before the start, then time since the start
+    double elapsed = 0; // time waited before the start, then time since the start
     // The time the pass in progress began, and one a little short of its end (0, 0: to be worked out).
     double passStart = 0, passEnd = 0;
-    double inverse = 0;                // 1 / duration (0 for a zero-length tween)
+    double inverse = 0; // 1 / duration (0 for a zero-length tween)
     uint32_t targetSlot = 0, targetGen = 0;
     bool done = false;
     // Started, with a target, a length and neither callbacks nor links, in a kind's own array: a
