@@ -491,12 +491,29 @@ void missMarks(ToolAction& t) {
     t.currentTarget.reset();
     t.turnOnTargetMark();
 }
+// The first target within reach of `from`, with the drag ended, for a tool that takes one target at
+// a time; none while it is busy with one, or when none is in reach (the marks come back).
+SceneObject* takeFirstInRange(ToolAction& t, Vec3 from) {
+    if (t.currentTarget) return nullptr;
+    SceneObject* hit = firstInRange(t, from);
+    if (!hit) {
+        missMarks(t);
+        return nullptr;
+    }
+    t.endDrag();
+    return hit;
+}
+// The quick linear move onto a target; the tool's box is off from its start.
+Tween moveOnto(ToolAction& t, Vec3 to) {
+    Self s(&t);
+    return Tween::move(self(t), to, 0.25f).setEase(Ease::Linear).onStart([s] {
+        if (s) boxOn(*s, false);
+    });
+}
 
 void eyesDrop(ToolAction& t, const PointerEvent&) {
-    if (t.currentTarget) return;
-    SceneObject* hit = firstInRange(t, t.owner().position());
-    if (!hit) return missMarks(t);
-    t.endDrag();
+    SceneObject* hit = takeFirstInRange(t, t.owner().position());
+    if (!hit) return;
     if (t.box) t.box->size = Vec2{0, 0};
     Self s(&t);
     Tween::move(self(t), hit->position() + Vec3{0, 0.7f, 0}, 0.25f).setEase(Ease::Linear).onComplete([s] {
@@ -548,10 +565,8 @@ void hairWarmerEnd(ToolAction& a) {
 }
 
 void hairWarmer(ToolAction& t, const PointerEvent&) {
-    if (t.currentTarget) return;
-    SceneObject* hit = firstInRange(t, firstChildPos(t));
-    if (!hit) return missMarks(t);
-    t.endDrag();
+    SceneObject* hit = takeFirstInRange(t, firstChildPos(t));
+    if (!hit) return;
     boxOn(t, false);
     Self s(&t);
     Tween::move(self(t), hit->position() + Vec3{0, -0.5f, 0}, 1.0f).onComplete([s] {
@@ -595,42 +610,35 @@ void hairWarmer(ToolAction& t, const PointerEvent&) {
 }
 
 void mask(ToolAction& t, const PointerEvent&) {
-    if (t.currentTarget) return;
-    SceneObject* hit = firstInRange(t, firstChildPos(t));
-    if (!hit) return missMarks(t);
-    t.endDrag();
+    SceneObject* hit = takeFirstInRange(t, firstChildPos(t));
+    if (!hit) return;
     Self s(&t);
-    Tween::move(self(t), hit->position() + Vec3{0, 2, 0}, 0.25f)
-        .setEase(Ease::Linear)
-        .onStart([s] {
-            if (s) boxOn(*s, false);
-        })
-        .onComplete([s] {
+    moveOnto(t, hit->position() + Vec3{0, 2, 0}).onComplete([s] {
+        if (!s) return;
+        ToolAction& a = *s;
+        a.endDrag();
+        if (CharacterBodyPart* b = body()) setSprite(b->mask.get(), true);
+        if (a.skeletonAnimation) a.skeletonAnimation->visible = false;
+        if (level() == "KoreaZombie") a.playOneShot("Sound/Special/KoreaZombie/Transform");
+        Tween::move(self(a), a.readyPos, 1.0f).onComplete([s] {
             if (!s) return;
-            ToolAction& a = *s;
-            a.endDrag();
-            if (CharacterBodyPart* b = body()) setSprite(b->mask.get(), true);
-            if (a.skeletonAnimation) a.skeletonAnimation->visible = false;
-            if (level() == "KoreaZombie") a.playOneShot("Sound/Special/KoreaZombie/Transform");
-            Tween::move(self(a), a.readyPos, 1.0f).onComplete([s] {
-                if (!s) return;
-                s->fadeThroughBlack(
-                    1.0f,
-                    [] {
-                        if (CharacterBodyPart* b = body()) b->Mask();
-                        if (auto* lm = LevelManager::instance.get()) lm->listTarget.clear();
-                    },
-                    [s] {
-                        if (!s) return;
-                        ToolAction& a = *s;
-                        boxOn(a, true);
-                        a.currentTarget.reset();
-                        a.turnOnTargetMark();
-                        if (a.skeletonAnimation) a.skeletonAnimation->visible = true;
-                        a.finishStep();
-                    });
-            });
+            s->fadeThroughBlack(
+                1.0f,
+                [] {
+                    if (CharacterBodyPart* b = body()) b->Mask();
+                    if (auto* lm = LevelManager::instance.get()) lm->listTarget.clear();
+                },
+                [s] {
+                    if (!s) return;
+                    ToolAction& a = *s;
+                    boxOn(a, true);
+                    a.currentTarget.reset();
+                    a.turnOnTargetMark();
+                    if (a.skeletonAnimation) a.skeletonAnimation->visible = true;
+                    a.finishStep();
+                });
         });
+    });
     t.currentTarget = Node(hit);
     t.removeAndTurnOffTargetMark();
 }
@@ -654,10 +662,8 @@ void startThen(ToolAction& t, void (ToolAction::*callback)(TrackEntry&), const c
 }
 
 void waterMagic(ToolAction& t, const PointerEvent&) {
-    if (t.currentTarget) return;
-    SceneObject* hit = firstInRange(t, t.owner().position());
-    if (!hit) return missMarks(t);
-    t.endDrag();
+    SceneObject* hit = takeFirstInRange(t, t.owner().position());
+    if (!hit) return;
     if (CharacterBodyPart* b = body(); b && b->mouthOpen) {
         b->mouthOpen->setActive(true);
         setSprite(b->mouthOpen.get(), true);
@@ -665,32 +671,20 @@ void waterMagic(ToolAction& t, const PointerEvent&) {
     t.playOneShot("Sound/Tool/WaterMagic/Twist");
     t.invoke("playWaterFlowSound", 4.3f);
     Self s(&t);
-    Tween::move(self(t), hit->position(), 0.25f)
-        .setEase(Ease::Linear)
-        .onStart([s] {
-            if (s) boxOn(*s, false);
-        })
-        .onComplete([s] {
-            if (s) startThen(*s, &ToolAction::DrinkHolyWater, nullptr);
-        });
+    moveOnto(t, hit->position()).onComplete([s] {
+        if (s) startThen(*s, &ToolAction::DrinkHolyWater, nullptr);
+    });
     t.currentTarget = Node(hit);
     t.removeAndTurnOffTargetMark();
 }
 
 void jossStick(ToolAction& t, const PointerEvent&) {
-    if (t.currentTarget) return;
-    SceneObject* hit = firstInRange(t, t.owner().position());
-    if (!hit) return missMarks(t);
-    t.endDrag();
+    SceneObject* hit = takeFirstInRange(t, t.owner().position());
+    if (!hit) return;
     Self s(&t);
-    Tween::move(self(t), hit->position(), 0.25f)
-        .setEase(Ease::Linear)
-        .onStart([s] {
-            if (s) boxOn(*s, false);
-        })
-        .onComplete([s] {
-            if (s) startThen(*s, &ToolAction::JossStickFire, "Sound/Tool/JossStick");
-        });
+    moveOnto(t, hit->position()).onComplete([s] {
+        if (s) startThen(*s, &ToolAction::JossStickFire, "Sound/Tool/JossStick");
+    });
     t.currentTarget = Node(hit);
     t.removeAndTurnOffTargetMark();
 }
