@@ -35,10 +35,6 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && node_ && node_->activeInHierarchy();
 }
 
-Engine& Component::engine() const {
-    return Engine::current();
-}
-
 void Component::invoke(const std::string& name, float delay) {
     engine().invoke(this, name, delay);
 }

@@ -75,7 +75,7 @@ class Component : public Object {
     void startRoutine(Routine routine);
     void stopAllRoutines();
 
-    Engine& engine() const;
+    Engine& engine() const; // the running engine (inline, in Engine.h)
 
   private:
     friend class SceneObject;

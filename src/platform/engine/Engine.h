@@ -260,6 +260,10 @@ class Engine {
     std::unique_ptr<TweenManager> tweens_;
 };
 
+inline Engine& Component::engine() const {
+    return Engine::current();
+}
+
 template <class T> T* Engine::findComponent() const {
     auto all = findComponents<T>();
     return all.empty() ? nullptr : all.front();
