@@ -37,19 +37,15 @@ template <class F> bool contained(const char* label, F&& fn) {
     return false;
 }
 
-[[gnu::always_inline]] inline float ease(Ease e, float t) {
-    if (e == Ease::OutQuad) {
-        t = clamp01(t);
-        return t * (2 - t); // 1 - (1 - t)^2 in two steps
-    }
-    if (e == Ease::Linear) return clamp01(t);
+// evaluateEase for 0 <= t <= 1, with the two common eases inline.
+[[gnu::always_inline]] inline float easeInPass(Ease e, float t) {
+    if (e == Ease::OutQuad) return t * (2 - t); // 1 - (1 - t)^2 in two steps
+    if (e == Ease::Linear) return t;
     return evaluateEase(e, t);
 }
 
-// The same for 0 <= t <= 1.
-[[gnu::always_inline]] inline float easeInPass(Ease e, float t) {
-    if (e == Ease::OutQuad) return t * (2 - t);
-    if (e == Ease::Linear) return t;
+[[gnu::always_inline]] inline float ease(Ease e, float t) {
+    if (e == Ease::OutQuad || e == Ease::Linear) return easeInPass(e, clamp01(t));
     return evaluateEase(e, t);
 }
 
@@ -149,18 +145,13 @@ struct FloatBody {
     void passStarted(State&, bool) {}
 };
 
-// The turn about z alone (the common case) worked out inline. Over every angle |s^2 + c^2 - 1| stays
-// below 2e-7, so the quaternion is of unit length as far as Quat::normalized() is concerned.
+// Quat::euler of a turn about z alone, for |degrees| < kInlineSinCosDegrees (no range check). There
+// |s^2 + c^2 - 1| stays below 2e-7, so the quaternion is of unit length as far as
+// Quat::normalized() is concerned.
 [[gnu::always_inline]] inline Quat zQuat(float degrees) {
     float s, c;
-    sinCosHalfDegreesInline(degrees, s, c); // |degrees| < kInlineSinCosDegrees
+    sinCosHalfDegreesInline(degrees, s, c);
     return {0, 0, s, c};
-}
-
-// Quat::euler, of unit length.
-[[gnu::always_inline]] inline Quat eulerQuat(Vec3 d) {
-    if (d.x != 0 || d.y != 0) return Quat::euler(d).normalized();
-    return Quat::euler(d);
 }
 
 struct RotateBody {
@@ -203,7 +194,7 @@ struct RotateBody {
     [[gnu::noinline]] void applyOther(float e) {
         Quat q;
         if (eulerMode)
-            q = eulerQuat(Vec3::lerp(from, to, e));
+            q = Quat::euler(Vec3::lerp(from, to, e)).normalized();
         else if (e == 1.0f)
             q = q1;
         else
@@ -262,8 +253,7 @@ struct PathBody {
             applyOther(s, e);
     }
     [[gnu::noinline]] void applyOther(State& s, float e) {
-        Vec3 p;
-        if (!(total > 0 && cursor.at(clamp01(e) * total, p))) p = path->at(e, cursor);
+        const Vec3 p = path->at(e, cursor);
         if (local)
             node->setLocalPosition(p);
         else
@@ -695,7 +685,7 @@ template <class R> [[gnu::noinline]] bool stepOther(R& r, double dt, bool genera
     if (general || r.extra || !r.started || r.duration <= 0) {
         stepGuarded(r, dt);
         r.plain = !general && !r.done && r.started && !r.extra && r.duration > 0 && r.hasTarget;
-    } else { // plain, but its flag was not set yet
+    } else { // started, without callbacks, but with no target (plain needs one to check)
         r.plain = r.hasTarget;
         r.elapsed += dt;
         stepPlainPass(r);

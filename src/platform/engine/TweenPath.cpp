@@ -81,9 +81,9 @@ Vec3 TweenPath::atSearched(float fraction, Cursor& cursor, uint32_t hint) const 
     for (int j = 0; j < kSamplesPerSegment; ++j)
         cursor.inverseSpan[j] = samples_[first + size_t(j) + 1].inverseSpan;
     cursor.cubic = segments_[s];
-    const float a = samples_[k - 1].length, inv = samples_[k].inverseSpan;
-    const float local = inv > 0 ? (want - a) * inv : 1.0f;
-    return cursor.cubic.at((float(k - 1 - first) + local) * (1.0f / kSamplesPerSegment));
+    Vec3 p;
+    cursor.at(want, p); // want lies in the segment: the cursor answers at once, from sample k
+    return p;
 }
 
 } // namespace mk
